@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Edits g_hotkeyTable, modally.
+void OpenHotkeyConfigDialog(QWidget* parent);
