@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Plays a HES file: a game's sound driver and music, with the address of its init routine.
+
+// Maps banks 0x00-0x7F, fits the CD unit and sets the system's MD5. A refusal is reported.
+bool HesPlayer_Load(std::span<const uint8_t> file);
+void HesPlayer_Close();
+
+// Arms the trap on the reset vector that starts the current song; part of every power-on.
+void HesPlayer_Power();
+// The I/O page from 0x1C00 on, where the boot program lies.
+uint8_t HesPlayer_BootPageRead(uint32_t address);
+// Lets pad 1 choose the song, between frames.
+void HesPlayer_Update();
