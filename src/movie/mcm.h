@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Writes the first pad of an ".mcm" movie as a ".mc2" movie. A failure writes nothing and is
+// reported through KLRN_ReportError.
+bool ConvertMcmFile(const std::string& mcmPath, const std::string& mc2Path);
