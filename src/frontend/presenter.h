@@ -24,7 +24,7 @@ struct PresenterBindings {
 
 extern PresenterBindings g_presenter;
 
-// Does nothing with no game loaded, or when the last frame was skipped.
+// Does nothing with no game loaded, or between the frames that fast-forward draws.
 void PresentFrame();
 
 // Writes the `visible` part of a frame as visible.w * visible.h pixels laid out like a Picture's.

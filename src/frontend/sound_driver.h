@@ -23,11 +23,12 @@ public:
     void ToggleMute() { Muted() ? Unmute() : Mute(); }
 };
 
-// Never null. Until InitSound, and without a device, it plays nothing.
+// Never null: before InitSound it is a driver that neither plays nor waits.
 extern std::unique_ptr<SoundDriver> g_soundDriver;
 
 // Opens the default device at 44,100 Hz and starts it. Without one, the frame timer sets the pace.
 bool InitSound();
+void CloseSound();
 
 // Pauses the sound for the life of a dialog, and resumes it afterwards if emulation runs.
 class SoundPause {

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+QIcon ProgramIcon();
+QPixmap AboutPicture();

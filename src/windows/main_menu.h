@@ -1,0 +1,6 @@
+#pragma once
+
+class MainWindow;
+class QMenuBar;
+
+void BuildMainMenu(QMenuBar& bar, MainWindow& window);
