@@ -1,0 +1,2 @@
+CHIPS = 1
+        .include "heavy.inc"

@@ -1,0 +1,2 @@
+CHIPS = 2
+        .include "heavy.inc"
