@@ -43,6 +43,7 @@ struct PsgState {
 };
 
 extern PsgState PsgChip;
+extern BandLimitedSynth PsgWaveSynth, PsgNoiseSynth;
 
 // Left and right. Every sound source of the console adds into them, in master clocks.
 extern std::array<BandLimitedBuffer, 2> PCE_SoundBuffers;
@@ -51,6 +52,8 @@ extern std::array<BandLimitedBuffer, 2> PCE_SoundBuffers;
 void PsgChip_Init(bool forceMono);
 void PsgChip_Power();
 void PsgChip_Write(uint32_t address, uint8_t value);
+// Produces the output up to the CPU's time.
+void PsgChip_Update();
 bool PsgChip_TransferState(StateBuffer& buffer, bool load);
 
 // Closes the frame and restarts every chip's clock at 0. Gives the frame's interleaved samples,

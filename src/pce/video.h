@@ -11,6 +11,10 @@ struct StateBuffer;
 // 0 while no game is loaded.
 inline int Video_VdcCount = 0;
 
+inline bool Video_IsSuperGrafx() {
+    return Video_VdcCount == 2;
+}
+
 // The layers that the user wants to see: bit 0 the first VDC's background, bit 1 its sprites, bits
 // 2 and 3 the same for the second. Hiding a layer never changes what the game does.
 inline uint32_t Video_LayerMask = ~0u;
