@@ -12,7 +12,7 @@ inline MovieFile g_currentMovie;
 inline MovieMode g_movieMode = MovieMode::Inactive;
 inline bool g_movieReadOnly = true; // loading a state plays on instead of recording from there
 inline int32_t g_rerecordCounter = 0;
-inline std::string g_moviePath;   // as the user gave it; empty when no file is bound
+inline std::string g_moviePath;   // absolute, as scripts change the folder; empty when unbound
 inline bool g_movieFresh = false; // playback was started and no state has been loaded since
 inline int32_t EmuFrameCount = 0; // frames run; during a movie, the index of its next frame
 
