@@ -32,3 +32,6 @@ struct Msf {
         return {ToBcd(minutes), ToBcd(seconds), ToBcd(frames)};
     }
 };
+
+// Far beyond any disc and any address that a command can carry.
+inline constexpr int32_t kLastAddress = 1 << 25;
