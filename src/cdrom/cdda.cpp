@@ -76,7 +76,8 @@ void Cdda_BringIntoRange() {
         cdda.CDDAStatus = CddaStatus::Playing;
     cdda.CDDAReadPos = std::clamp(cdda.CDDAReadPos, 0, kFramesPerSector);
     // Playback that reaches its end in a long instruction can leave the next sample overdue.
-    cdda.CDDADiv = std::clamp(cdda.CDDADiv, -CddaSampleStep, CddaSampleStep);
+    cdda.CDDADiv =
+        int32_t(std::clamp<int64_t>(cdda.CDDADiv, -4LL * CddaSampleStep, CddaSampleStep));
     for (int32_t* position : {&cdda.read_sec_start, &cdda.read_sec, &cdda.read_sec_end})
         *position = std::clamp(*position, -kTimeCodeOffset, kLastAddress);
 }

@@ -22,8 +22,8 @@ void Cmd_TestUnitReady(Command) {
 
 void Cmd_RequestSense(Command) {
     const Sense sense = drive.sense;
-    Reply({0x70, 0, sense.key, 0, 0, 0, 0, 0, 0, 0, 0, 0, sense.asc, sense.ascq, sense.fru, 0, 0,
-           0});
+    Reply(
+        {0x70, 0, sense.key, 0, 0, 0, 0, 0, 0, 0, 0, 0, sense.asc, sense.ascq, sense.fru, 0, 0, 0});
     drive.sense = {};
 }
 

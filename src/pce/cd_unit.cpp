@@ -50,7 +50,6 @@ constexpr uint8_t kRst = 0x02;             // in BusReset
 constexpr uint8_t kUnlockBackupRam = 0x80; // in Subchannel
 constexpr uint8_t kDmaOnce = 0x01, kDmaAlways = 0x02;
 
-constexpr uint8_t kIrq2Line = 0x01;
 constexpr int32_t kAutoAckClocks = 15;
 constexpr int32_t kSlowFade = 6000, kFastFade = 2500; // milliseconds
 
@@ -71,9 +70,9 @@ int32_t CdUnitLastRunTime = 0;
 
 void CdUnit_UpdateIRQ() {
     if (unit.Port[IrqMask] & unit.Port[IrqStatus] & (kAdpcmIrqs | kDriveIrqs))
-        CpuState.IRQlow |= kIrq2Line;
+        CpuState.IRQlow |= Irq::Cd;
     else
-        CpuState.IRQlow &= ~kIrq2Line;
+        CpuState.IRQlow &= ~uint32_t(Irq::Cd);
 }
 
 void RaiseIrq(uint8_t irqs) {

@@ -23,8 +23,8 @@ struct Fader {
         fadingIn = false;
         fadingOut = volume > 0;
         const double steps = double(volume) / step;
-        cycle = fadingOut ? int32_t(std::min(7159090.0 / steps * milliseconds * 0.001, kLongest))
-                          : 0;
+        cycle =
+            fadingOut ? int32_t(std::min(7159090.0 / steps * milliseconds * 0.001, kLongest)) : 0;
     }
 
     void Cancel() {

@@ -8,6 +8,8 @@
 // Maps banks 0x00-0x7F, fits the CD unit and sets the system's MD5. A refusal is reported.
 bool HesPlayer_Load(std::span<const uint8_t> file);
 void HesPlayer_Close();
+// Goes back to the first song, as after loading; a power-on starts it.
+void HesPlayer_Rewind();
 
 // Arms the trap on the reset vector that starts the current song; part of every power-on.
 void HesPlayer_Power();

@@ -1,0 +1,163 @@
+#include "pce/hes_player.h"
+
+#include "kelmaron/files.h"
+#include "kelmaron/messages.h"
+#include "pce/adpcm.h"
+#include "pce/cd_unit.h"
+#include "pce/cpu.h"
+#include "pce/joyport.h"
+#include "pce/memory.h"
+#include "pce/system.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr size_t kHeaderSize = 16, kBlockHeaderSize = 16;
+constexpr uint32_t kImageSize = 0x110000;
+constexpr int kImageBanks = 0x80;
+constexpr uint32_t kResetVector = 0x1FFE;
+constexpr uint16_t kBootAddress = 0x1C00;
+constexpr uint32_t kEndOfIdleLoop = 6; // the last byte of the boot program's JMP
+
+struct HesPlayer {
+    Bytes image;
+    Bytes pristineImage; // every song starts from this
+    std::array<uint8_t, 8> MPR;
+    std::array<uint8_t, 16> bootPage;
+    uint8_t firstSong, song;
+    uint8_t previousPad;
+    bool bootArmed;
+    bool writeWarned;
+};
+
+HesPlayer hes;
+
+void LoadBlocks(ByteView blocks) {
+    while (blocks.size() > kBlockHeaderSize) {
+        uint32_t length = ReadLe32(&blocks[4]);
+        const uint32_t address = ReadLe32(&blocks[8]);
+        blocks = blocks.subspan(kBlockHeaderSize);
+        if (length > blocks.size()) {
+            KLRN_Print("Warning:  HES is trying to load more data than is present in the file(%u "
+                       "attempted, %u left)!\n",
+                       length, unsigned(blocks.size()));
+            length = uint32_t(blocks.size());
+        }
+        if (uint64_t(address) + length > kImageSize) {
+            KLRN_Print("Warning:  HES is trying to load data past boundary.\n");
+            if (address >= kImageSize)
+                return;
+            length = kImageSize - address;
+        }
+        std::copy_n(blocks.begin(), length, hes.image.begin() + address);
+        blocks = blocks.subspan(length);
+    }
+}
+
+void StartSong() {
+    CdUnit_Power();
+    std::ranges::copy(hes.pristineImage, hes.image.begin());
+    CpuState.A = hes.song;
+    CpuState.PC = kBootAddress;
+    CpuState.MPR = hes.MPR;
+    CpuFastMap[0] = hes.image.data();
+    Cpu_FlushMPRCache();
+    hes.bootArmed = false;
+}
+
+uint8_t HesPlayer_ImageRead(uint32_t address) {
+    if (hes.bootArmed && address == kResetVector)
+        return kBootAddress & 0xFF;
+    if (hes.bootArmed && address == kResetVector + 1) {
+        if (!PCE_PeekMode)
+            StartSong();
+        return kBootAddress >> 8;
+    }
+    return hes.image[address];
+}
+
+void HesPlayer_ImageWrite(uint32_t address, uint8_t value) {
+    hes.image[address] = value;
+    if (!std::exchange(hes.writeWarned, true))
+        KLRN_Print("Warning:  HES is writing to physical address %08x.  Future warnings of this "
+                   "nature are temporarily disabled for this HES file.\n",
+                   address);
+}
+
+// Only an interrupt can leave the idle loop, so time jumps to the timer's next step or to the end
+// of the slice.
+void SkipIdleTime() {
+    const int32_t cycles = std::min(CpuState.count - CpuState.tcount, CpuState.timer_div);
+    if (cycles > 0)
+        Cpu_Charge(cycles);
+}
+
+} // namespace
+
+bool HesPlayer_Load(ByteView file) {
+    if (file.size() < kHeaderSize) {
+        KLRN_ReportError("HES file is shorter than its header.");
+        return false;
+    }
+    hes = {.image = Bytes(kImageSize), .firstSong = file[5]};
+    LoadBlocks(file.subspan(kHeaderSize));
+    hes.pristineImage = hes.image;
+    std::copy_n(&file[8], hes.MPR.size(), hes.MPR.begin());
+    hes.bootPage = {0x20, file[6], file[7], // JSR init
+                    0x58,                   // CLI
+                    0x4C, 0x04,    0x1C};   // JMP to itself
+    HesPlayer_Rewind();
+    PCESystem.md5 = Md5Of(file);
+
+    Memory_MapDevice(0, kImageBanks, HesPlayer_ImageRead, HesPlayer_ImageWrite);
+    for (int bank = 0; bank < kImageBanks; ++bank)
+        CpuFastMap[bank] = &hes.image[bank * kBankSize];
+
+    PCE_HasCdUnit = true;
+    CdUnit_Init();
+    ADPCM_Init();
+    return true;
+}
+
+void HesPlayer_Close() {
+    hes = {};
+}
+
+void HesPlayer_Rewind() {
+    hes.song = hes.firstSong;
+    hes.previousPad = 0;
+}
+
+void HesPlayer_Power() {
+    CpuFastMap[0] = nullptr;
+    Cpu_FlushMPRCache();
+    hes.bootArmed = true;
+}
+
+uint8_t HesPlayer_BootPageRead(uint32_t address) {
+    const uint32_t offset = address % hes.bootPage.size();
+    if (offset == kEndOfIdleLoop && !PCE_PeekMode)
+        SkipIdleTime();
+    return hes.bootPage[offset];
+}
+
+void HesPlayer_Update() {
+    constexpr std::pair<uint8_t, int> kSongButtons[] = {{JoyBit::Right, 1},
+                                                        {JoyBit::Left, -1},
+                                                        {JoyBit::Run, 0},
+                                                        {JoyBit::Up, 10},
+                                                        {JoyBit::Down, -10}};
+    const uint8_t pad = uint8_t(pce_jp_data[0]);
+    const uint8_t pressed = pad & ~std::exchange(hes.previousPad, pad);
+    bool restart = false;
+    for (const auto& [button, step] : kSongButtons) {
+        if (pressed & button) {
+            hes.song = uint8_t(hes.song + step);
+            restart = true;
+        }
+    }
+    if (restart)
+        PCE_PowerOn();
+}
