@@ -4,9 +4,11 @@
 #include "app/osd.h"
 #include "app/vorbel.h"
 #include "drawing/screen_target.h"
+#include "frontend/avi.h"
 #include "frontend/config.h"
 #include "frontend/frame_step.h"
 #include "frontend/game_opening.h"
+#include "frontend/hotkeys.h"
 #include "frontend/input.h"
 #include "frontend/joystick.h"
 #include "frontend/presenter.h"
@@ -15,11 +17,13 @@
 #include "kelmaron/messages.h"
 #include "kelmaron/settings.h"
 #include "windows/artwork.h"
+#include "windows/avi_dialog.h"
 #include "windows/commands.h"
 #include "windows/dialogs.h"
 #include "windows/keyboard.h"
 #include "windows/main_loop.h"
 #include "windows/main_window.h"
+#include "windows/movie_dialogs.h"
 
 #include <QApplication>
 
@@ -69,8 +73,12 @@ void ConnectWindow(MainWindow& window) {
     g_presenter.widthChanged = [&window] {
         if (!g_app.maximized)
             window.ScaleWindow();
+        AviNextSegment();
     };
     g_presenter.show = [&window](const Picture& picture) { window.ShowPicture(picture); };
+    g_hotkeyDialogs = {.recordAvi = RecordAviDialog,
+                       .playMovie = PlayMovieFileDialog,
+                       .recordMovie = OpenRecordMovieDialog};
 }
 
 void ConnectFrameStep() {
@@ -84,6 +92,7 @@ void ConnectFrameStep() {
 // Whatever the user has made is on the disk after this: script data, movie, AVI and saved game.
 void ShutDown() {
     SaveConfig();
+    AviEnd();
     CloseGame();
     CloseJoystick();
     CloseSound();

@@ -2,17 +2,20 @@
 
 #include "app/movie_engine.h"
 #include "app/vorbel.h"
+#include "frontend/avi.h"
 #include "frontend/config.h"
 #include "frontend/game_opening.h"
 #include "frontend/recent_files.h"
 #include "frontend/sound_driver.h"
 #include "windows/about_dialog.h"
+#include "windows/avi_dialog.h"
 #include "windows/bios_dialog.h"
 #include "windows/commands.h"
 #include "windows/dialogs.h"
 #include "windows/hotkey_dialog.h"
 #include "windows/input_dialog.h"
 #include "windows/main_window.h"
+#include "windows/movie_dialogs.h"
 
 #include <QMenu>
 
@@ -62,9 +65,15 @@ bool MovieActive() {
     return g_movieMode != MovieMode::Inactive;
 }
 
+bool CanStartMovie() {
+    return g_app.gameLoaded && !MovieActive();
+}
+
 void BuildMovieMenu(QMenu* menu) {
     AddRecentMenu(menu, g_recentMovies, PlayRecentMovie);
     menu->addSeparator();
+    AddItem(menu, "&Play Movie...", OpenPlayMovieDialog, CanStartMovie);
+    AddItem(menu, "&Record Movie...", OpenRecordMovieDialog, CanStartMovie);
     AddItem(menu, "&Stop Movie", StopCurrentMovie, MovieActive);
     AddItem(menu, "R&estart Movie", RestartMovie, MovieActive);
 }
@@ -74,6 +83,8 @@ void BuildFileMenu(QMenu* menu, MainWindow& window) {
     AddRecentMenu(menu, g_recentRoms, OpenRomFile);
     menu->addSeparator();
     BuildMovieMenu(menu->addMenu("Movie"));
+    AddItem(menu, "Record &AVI...", RecordAviDialog, [] { return !g_aviWriter; });
+    AddItem(menu, "Stop AVI", AviEnd, [] { return g_aviWriter != nullptr; });
     menu->addSeparator();
     AddItem(menu, "E&xit", [&window] { window.close(); });
 }
@@ -110,7 +121,9 @@ void BuildConfigMenu(QMenu* menu) {
     AddItem(menu, "&Bios...", BiosDialog);
 }
 
-void BuildToolsMenu([[maybe_unused]] QMenu* menu) {}
+void BuildToolsMenu(QMenu* menu) {
+    AddItem(menu, "Convert MCM...", [] { ConvertMcmDialog(g_mainWindow); });
+}
 
 } // namespace
 
