@@ -1,0 +1,41 @@
+#include "script/libraries.h"
+
+#include "script/argument_hints.h"
+#include "script/callbacks.h"
+#include "script/library.h"
+#include "script/persistence.h"
+#include "script/value_text.h"
+
+void RegisterScriptFunctions(lua_State* L, const char* library,
+                             std::span<const ScriptFunction> functions) {
+    // luaL_register also enters the table in package.loaded, so that require finds it.
+    constexpr luaL_Reg kNone = {nullptr, nullptr};
+    if (library)
+        luaL_register(L, library, &kNone);
+    else
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+
+    for (const auto& [name, function, hint] : functions) {
+        lua_pushcfunction(L, function);
+        lua_setfield(L, -2, name);
+        if (hint)
+            SetArgumentHint(function, hint);
+    }
+    lua_pop(L, 1);
+}
+
+void OpenScriptLibraries(lua_State* L) {
+    luaL_openlibs(L);
+    OpenBitLibrary(L);
+    RecordStandardArgumentHints(L);
+
+    OpenValueTextFunctions(L);
+    OpenCallbackFunctions(L);
+    OpenPersistenceFunctions(L);
+    OpenEmuLibrary(L);
+    OpenMemoryLibrary(L);
+    OpenInputLibraries(L);
+    OpenMovieLibraries(L);
+    OpenSoundLibrary(L);
+    lua_settop(L, 0);
+}
