@@ -1,0 +1,4 @@
+#pragma once
+
+// Opens one more viewer, as a tool window.
+void OpenMemoryViewer();

@@ -1,0 +1,14 @@
+#pragma once
+
+// The watch list's file commands, with their questions and error boxes. Each gives false if it
+// failed or the user turned back.
+
+#include <string>
+
+// Offers to save a modified list first.
+bool ClearWatches();
+bool SaveWatches();
+bool SaveWatchesAs();
+bool LoadWatchFile(const std::string& path, bool clearFirst);
+bool ChooseAndLoadWatchFile(bool clearFirst);
+bool OpenRecentWatchFile(size_t index);
