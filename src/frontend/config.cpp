@@ -5,6 +5,7 @@
 #include "frontend/sound_driver.h"
 #include "kelmaron/ini_file.h"
 #include "kelmaron/settings.h"
+#include "tools/ram_watch.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void LoadDisplayConfig() {
         item.shown = ReadIniInt("Display", item.iniKey, 0) != 0;
     if (ReadIniInt("Main", "Muted", 0) != 0)
         g_soundDriver->Mute();
+    LoadWatchSettings();
     for (RecentFileMenu* list : kRecentLists)
         list->Load("General");
 }
@@ -39,6 +41,7 @@ void SaveConfig() {
     WriteIniBool("Main", "Muted", g_soundDriver->Muted());
     WriteIniInt("Main", "WndX", g_mainWindowX);
     WriteIniInt("Main", "WndY", g_mainWindowY);
+    SaveWatchSettings();
     for (const RecentFileMenu* list : kRecentLists)
         list->Save("General");
 }

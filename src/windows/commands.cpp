@@ -9,6 +9,9 @@
 #include "frontend/recent_files.h"
 #include "kelmaron/paths.h"
 #include "windows/dialogs.h"
+#include "windows/ram_watch_dialog.h"
+#include "windows/tool_window.h"
+#include "windows/watch_files.h"
 
 namespace {
 
@@ -58,6 +61,11 @@ void PlayRecentMovie(const std::string& path) {
         StartMoviePlayback(path, true);
 }
 
+void RefreshToolWindows() {
+    RefreshWatchValues();
+    RedrawToolWindows();
+}
+
 void OpenDroppedFile(const std::string& path) {
     switch (ClassifyDroppedFile(path)) {
     case DroppedFile::McmMovie:
@@ -70,9 +78,15 @@ void OpenDroppedFile(const std::string& path) {
         if (RequireGame())
             PlayMovie(path, true);
         break;
-    case DroppedFile::State: State_LoadSlot(path); break;
+    case DroppedFile::State:
+        State_LoadSlot(path);
+        RefreshToolWindows();
+        break;
     case DroppedFile::Script: break;
-    case DroppedFile::WatchList: break;
+    case DroppedFile::WatchList:
+        OpenRamWatch();
+        LoadWatchFile(path, true);
+        break;
     case DroppedFile::Game: OpenRomFile(path); break;
     case DroppedFile::Ignored: break;
     }

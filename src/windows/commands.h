@@ -11,6 +11,9 @@ void OpenRomDialog();
 // Plays a movie read-only, after asking for a game if none is loaded.
 void PlayRecentMovie(const std::string& path);
 
+// Brings the memory tools up to date with the console.
+void RefreshToolWindows();
+
 void OpenDroppedFile(const std::string& path);
 
 // Opens what the command line names, then auto-loads each kind of file that it does not.

@@ -24,6 +24,8 @@
 #include "windows/main_loop.h"
 #include "windows/main_window.h"
 #include "windows/movie_dialogs.h"
+#include "windows/ram_watch_dialog.h"
+#include "windows/tool_window.h"
 
 #include <QApplication>
 
@@ -69,6 +71,7 @@ void ConnectWindow(MainWindow& window) {
     g_gameOpening.gameChanged = [&window] {
         window.setWindowTitle(QString::fromStdString(WindowTitle()));
         window.ShowPicture({});
+        AutoLoadWatches();
     };
     g_presenter.widthChanged = [&window] {
         if (!g_app.maximized)
@@ -86,6 +89,7 @@ void ConnectFrameStep() {
     g_frameConsumers.writeSound = [](const int16_t* samples, int32_t pairs) {
         g_soundDriver->Write(samples, pairs);
     };
+    g_frameConsumers.refreshTools = RefreshToolWindows;
     g_frameConsumers.waitForNextFrame = WaitForNextFrame;
 }
 
@@ -93,6 +97,7 @@ void ConnectFrameStep() {
 void ShutDown() {
     SaveConfig();
     AviEnd();
+    DeleteToolWindows();
     CloseGame();
     CloseJoystick();
     CloseSound();

@@ -15,7 +15,9 @@
 #include "windows/hotkey_dialog.h"
 #include "windows/input_dialog.h"
 #include "windows/main_window.h"
+#include "windows/memory_viewer.h"
 #include "windows/movie_dialogs.h"
+#include "windows/ram_watch_dialog.h"
 
 #include <QMenu>
 
