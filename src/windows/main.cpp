@@ -28,6 +28,7 @@
 #include "windows/tool_window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -131,8 +132,7 @@ int main(int argc, char** argv) {
 
     // Inside the event loop, so that closing the window is heard even while a script starts up.
     QTimer::singleShot(0, &window, [&] { OpenStartupFiles(commandLine); });
-    const MainLoop loop;
-    const int exitCode = QApplication::exec();
+    const int exitCode = RunMainLoop();
     ShutDown();
     return exitCode;
 }

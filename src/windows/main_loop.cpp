@@ -6,31 +6,46 @@
 #include "frontend/sound_driver.h"
 #include "windows/dialogs.h"
 
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
 namespace {
 
 // A paused picture is still presented about 60 times a second, for messages, fades and scripts.
 constexpr int kIdleTurnMs = 16;
 
-} // namespace
-
-MainLoop::MainLoop() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.callOnTimeout([this] { Turn(); });
-    timer_.start(0);
+// A dialog's own event loop goes on for a moment after it has closed, with its caller still in the
+// middle of something.
+bool IsUserBusy() {
+    return IsModalOpen() || QThread::currentThread()->loopLevel() > 1;
 }
 
-void MainLoop::Turn() {
-    const bool held = IsModalOpen();
-    if (held) {
+// True when the next turn is due at once.
+bool TakeTurn() {
+    if (IsUserBusy()) {
         g_soundDriver->Pause();
-    } else {
-        if (g_app.running)
-            g_soundDriver->Resume();
-        EmulateFrame();
-        PresentFrame();
+        return false;
     }
+    if (g_app.running)
+        g_soundDriver->Resume();
+    EmulateFrame();
+    PresentFrame();
+    return g_app.running && g_app.gameLoaded;
+}
 
-    const int interval = g_app.running && g_app.gameLoaded && !held ? 0 : kIdleTurnMs;
-    if (timer_.interval() != interval)
-        timer_.setInterval(interval);
+} // namespace
+
+int RunMainLoop() {
+    // The toolkit does not fire a timer again from within its own handler, so whatever handles
+    // events in the middle of a frame cannot start another.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.callOnTimeout([&timer] {
+        const int interval = TakeTurn() ? 0 : kIdleTurnMs;
+        if (timer.interval() != interval)
+            timer.setInterval(interval);
+    });
+    timer.start(0);
+    return QApplication::exec();
 }
