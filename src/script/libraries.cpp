@@ -1,7 +1,9 @@
 #include "script/libraries.h"
 
+#include "script/agg_library.h"
 #include "script/argument_hints.h"
 #include "script/callbacks.h"
+#include "script/gui_library.h"
 #include "script/library.h"
 #include "script/persistence.h"
 #include "script/value_text.h"
@@ -37,5 +39,7 @@ void OpenScriptLibraries(lua_State* L) {
     OpenInputLibraries(L);
     OpenMovieLibraries(L);
     OpenSoundLibrary(L);
+    OpenGuiLibrary(L);
+    OpenAggLibrary(L);
     lua_settop(L, 0);
 }

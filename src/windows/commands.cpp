@@ -10,6 +10,7 @@
 #include "kelmaron/paths.h"
 #include "windows/dialogs.h"
 #include "windows/ram_watch_dialog.h"
+#include "windows/script_window.h"
 #include "windows/tool_window.h"
 #include "windows/watch_files.h"
 
@@ -32,12 +33,14 @@ std::string AutoloadPath(const RecentFileMenu& list) {
     return list.Autoload() ? list.GetItem(0) : "";
 }
 
-void AutoloadRecentFiles(bool romGiven, bool movieGiven) {
+void AutoloadRecentFiles(bool romGiven, bool movieGiven, bool scriptGiven) {
     if (const std::string rom = AutoloadPath(g_recentRoms); !romGiven && !rom.empty())
         OpenRomFile(rom);
     const std::string movie = AutoloadPath(g_recentMovies);
     if (!movieGiven && !movie.empty() && g_app.gameLoaded)
         StartMoviePlayback(movie, true);
+    if (const std::string script = AutoloadPath(g_recentScripts); !scriptGiven && !script.empty())
+        OpenScriptWindowForFile(script);
 }
 
 } // namespace
@@ -82,7 +85,7 @@ void OpenDroppedFile(const std::string& path) {
         State_LoadSlot(path);
         RefreshToolWindows();
         break;
-    case DroppedFile::Script: break;
+    case DroppedFile::Script: OpenScriptWindowForFile(path); break;
     case DroppedFile::WatchList:
         OpenRamWatch();
         LoadWatchFile(path, true);
@@ -103,6 +106,9 @@ void OpenStartupFiles(const CommandLine& line) {
     if (line.loadState)
         PendingStateSlot = 0;
     g_pauseRequest = line.pause;
+    if (!line.script.empty())
+        OpenScriptWindowForFile(line.script);
 
-    AutoloadRecentFiles(!line.bareRom.empty() || !line.rom.empty(), playsMovie);
+    AutoloadRecentFiles(!line.bareRom.empty() || !line.rom.empty(), playsMovie,
+                        !line.script.empty());
 }

@@ -25,6 +25,7 @@
 #include "windows/main_window.h"
 #include "windows/movie_dialogs.h"
 #include "windows/ram_watch_dialog.h"
+#include "windows/script_window.h"
 #include "windows/tool_window.h"
 
 #include <QApplication>
@@ -94,8 +95,18 @@ void ConnectFrameStep() {
     g_frameConsumers.waitForNextFrame = WaitForNextFrame;
 }
 
+void ConnectScripts() {
+    using enum ScriptCallbackKind;
+    g_frameConsumers.beforeFrame = [] { DispatchScriptCallbacks(BeforeEmulation); };
+    g_frameConsumers.afterFrame = [] { DispatchScriptCallbacks(AfterEmulation); };
+    g_presenter.drawScripts = [] { DispatchScriptCallbacks(AfterEmulationGui); };
+    g_scriptOpener = {.openWindowCount = [] { return ScriptWindowHandles().size(); },
+                      .open = OpenScriptFromScript};
+}
+
 // Whatever the user has made is on the disk after this: script data, movie, AVI and saved game.
 void ShutDown() {
+    StopAllScripts();
     SaveConfig();
     AviEnd();
     DeleteToolWindows();
@@ -127,6 +138,7 @@ int main(int argc, char** argv) {
     ConnectMessages();
     ConnectWindow(window);
     ConnectFrameStep();
+    ConnectScripts();
     window.show();
     InitEmulatorCore();
 

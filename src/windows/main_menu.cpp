@@ -18,6 +18,7 @@
 #include "windows/memory_viewer.h"
 #include "windows/movie_dialogs.h"
 #include "windows/ram_watch_dialog.h"
+#include "windows/script_window.h"
 
 #include <QMenu>
 
@@ -87,6 +88,9 @@ void BuildFileMenu(QMenu* menu, MainWindow& window) {
     BuildMovieMenu(menu->addMenu("Movie"));
     AddItem(menu, "Record &AVI...", RecordAviDialog, [] { return !g_aviWriter; });
     AddItem(menu, "Stop AVI", AviEnd, [] { return g_aviWriter != nullptr; });
+    menu->addSeparator();
+    AddRecentMenu(menu, g_recentScripts, OpenScriptWindowForFile);
+    AddItem(menu, "Lua...", OpenScriptWindow);
     menu->addSeparator();
     AddItem(menu, "E&xit", [&window] { window.close(); });
 }
