@@ -18,6 +18,9 @@ inline constexpr int kCdRamBank = 0x68;
 inline bool IsPopulous = false;
 inline bool IsTsushinBooster = false;
 
+// Some dumps begin with a copier's header of 512 bytes, which shows in the size.
+ByteView Card_SkipHeader(ByteView file);
+
 // `image` is without its header, and `crc` is its CRC-32.
 bool Card_Load(ByteView image, uint32_t crc);
 bool Card_LoadDisc(const std::string& systemCardPath);
