@@ -133,7 +133,8 @@ int AviWriter::OpenMuxer() {
     if (const int status = avcodec_parameters_from_context(video->codecpar, encoder_.get());
         status < 0)
         return status;
-    video->codecpar->codec_tag = 0; // the muxer knows the tag that players expect
+    if (encoder_->codec_id == AV_CODEC_ID_RAWVIDEO)
+        video->codecpar->codec_tag = 0; // a plain bitmap, which every player knows
 
     sound->time_base = {1, kSampleRate};
     AVCodecParameters& pcm = *sound->codecpar;

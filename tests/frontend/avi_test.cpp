@@ -1,0 +1,178 @@
+#include "frontend/avi.h"
+
+#include "frontend/frame_step.h"
+#include "support/file_size_limit.h"
+#include "support/running_game.h"
+
+#include <gmock/gmock.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+namespace {
+
+using Rgb = std::vector<uint32_t>; // red in the low byte, as on the surface
+
+struct Clip {
+    std::vector<Rgb> pictures;
+    std::vector<int16_t> sound;
+};
+
+Rgb PixelsOf(const AVFrame& frame) {
+    const AVPixFmtDescriptor& format = *av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    Rgb pixels(frame.width * frame.height);
+    for (int channel = 0; channel < 3; ++channel) {
+        const AVComponentDescriptor& at = format.comp[channel];
+        uint32_t* pixel = pixels.data();
+        for (int y = 0; y < frame.height; ++y) {
+            const uint8_t* row = frame.data[at.plane] + y * frame.linesize[at.plane] + at.offset;
+            for (int x = 0; x < frame.width; ++x)
+                *pixel++ |= row[x * at.step] << 8 * channel;
+        }
+    }
+    return pixels;
+}
+
+// Appends a file's contents.
+void Decode(const std::string& path, Clip& clip) {
+    AVFormatContext* file = nullptr;
+    ASSERT_EQ(avformat_open_input(&file, path.c_str(), nullptr, nullptr), 0) << path;
+    const AVStream& video = *file->streams[0];
+    EXPECT_EQ(av_cmp_q(video.time_base, {16777, 1003715}), 0);
+    EXPECT_EQ(file->streams[1]->codecpar->sample_rate, 44100);
+    EXPECT_EQ(file->streams[1]->codecpar->ch_layout.nb_channels, 2);
+
+    AVCodecContext* decoder = avcodec_alloc_context3(nullptr);
+    avcodec_parameters_to_context(decoder, video.codecpar);
+    EXPECT_EQ(avcodec_open2(decoder, avcodec_find_decoder(decoder->codec_id), nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    for (; av_read_frame(file, packet) == 0; av_packet_unref(packet)) {
+        if (packet->stream_index == 1) {
+            for (int at = 0; at < packet->size; at += 2)
+                clip.sound.push_back(int16_t(ReadLe16(packet->data + at)));
+        } else if (avcodec_send_packet(decoder, packet) == 0 &&
+                   avcodec_receive_frame(decoder, frame) == 0) {
+            EXPECT_TRUE(frame->key_frame);
+            clip.pictures.push_back(PixelsOf(*frame));
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&file);
+}
+
+struct Avi : testing::TestWithParam<AviCodec>, RunningGame {
+    Clip made;
+
+    Avi() : RunningGame("demo") { Play(10); }
+    ~Avi() override { AviEnd(); }
+
+    void Capture(int frames) {
+        while (frames-- > 0) {
+            pads[0] = frames & 32 ? 0x21 : 0x40;
+            EmulateFrame();
+            const ScreenRect& rect = ActiveSystem->visibleRect;
+            Rgb& picture = made.pictures.emplace_back();
+            for (int y = rect.y; y < rect.y + rect.h; ++y)
+                for (int x = 0; x < rect.w; ++x)
+                    picture.push_back(VideoBuffers[y * kSurfaceWidth + rect.x + x] & 0xFFFFFF);
+            made.sound.insert(made.sound.end(), SoundSamples, SoundSamples + 2 * SoundSampleCount);
+        }
+    }
+
+    std::string OnlyLaterPart() const {
+        std::vector<std::string> parts;
+        for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+            if (entry.path().filename().string().starts_with("run_part"))
+                parts.push_back(entry.path());
+        EXPECT_THAT(parts, ElementsAre(testing::EndsWith(".avi")));
+        return parts.at(0);
+    }
+};
+
+TEST_P(Avi, HoldsEveryPixelAndSampleAcrossASplitEvenInFastForward) {
+    const int64_t limit = std::exchange(g_aviPartLimit, 1000);
+    g_app.fastForward = true;
+    ASSERT_TRUE(AviBegin(Path("run.avi"), GetParam()));
+    Capture(64);
+    AviEnd();
+    g_aviPartLimit = limit;
+
+    Clip read;
+    Decode(Path("run.avi"), read);
+    EXPECT_EQ(read.pictures.size(), 60u);
+    Decode(OnlyLaterPart(), read);
+    EXPECT_TRUE(made.pictures.front() != made.pictures.back());
+    EXPECT_TRUE(read.pictures == made.pictures);
+    EXPECT_TRUE(read.sound == made.sound);
+    EXPECT_THAT(shown, testing::IsEmpty());
+}
+
+TEST_P(Avi, StretchesNarrowLinesAndPadsOddRows) {
+    constexpr int kWidth = 341;
+    g_app.frameWidth = kWidth;
+    Rgb expected;
+    for (int y = 0; y < kSurfaceHeight; ++y) {
+        const int width = y % 2 ? kWidth : 256;
+        LineRectBuffers[y] = {8, y, width, 1};
+        for (int x = 0; x < width; ++x)
+            VideoBuffers[y * kSurfaceWidth + 8 + x] = 0x07000000 | y << 16 | x;
+        for (int x = 0; x < kWidth && y >= 4 && y < 236; ++x)
+            expected.push_back(y << 16 | x * width / kWidth);
+    }
+    ASSERT_TRUE(AviBegin(Path("run.avi"), GetParam()));
+    AviVideoUpdate(g_frameRequest);
+    AviEnd();
+
+    Clip read;
+    Decode(Path("run.avi"), read);
+    EXPECT_TRUE(read.pictures == std::vector<Rgb>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, Avi,
+                         testing::Values(AviCodec::Uncompressed, AviCodec::Ffv1, AviCodec::UtVideo,
+                                         AviCodec::Zmbv));
+
+using AviFailure = Avi;
+
+TEST_F(AviFailure, AFullDiskIsToldAndLeavesAReadableFile) {
+    {
+        const FileSizeLimit full(1000000); // five and a half frames
+        ASSERT_TRUE(AviBegin(Path("run.avi"), AviCodec::Uncompressed));
+        Capture(10);
+    }
+    EXPECT_FALSE(g_aviWriter);
+    EXPECT_THAT(shown, ElementsAre(StartsWith("AVI capture stopped. Error writing to")));
+
+    Clip read;
+    Decode(Path("run.avi"), read);
+    read.pictures.resize(5);
+    made.pictures.resize(5);
+    EXPECT_TRUE(read.pictures == made.pictures);
+}
+
+TEST_F(AviFailure, AFailedStartOrSplitIsTold) {
+    EXPECT_FALSE(AviBegin(Path("gone/run.avi"), AviCodec::Ffv1));
+    std::filesystem::create_directory(Path("gone"));
+    ASSERT_TRUE(AviBegin(Path("gone/run.avi"), AviCodec::Ffv1));
+    Capture(1);
+    std::filesystem::rename(Path("gone"), Path("moved"));
+    EXPECT_FALSE(AviNextSegment());
+    EXPECT_FALSE(g_aviWriter);
+    EXPECT_THAT(shown, ElementsAre(StartsWith("AVI capture not started."),
+                                   StartsWith("AVI capture stopped.")));
+
+    Clip read;
+    Decode(Path("moved/run.avi"), read);
+    EXPECT_TRUE(read.pictures == made.pictures);
+}
+
+} // namespace
