@@ -128,6 +128,8 @@ void BuildConfigMenu(QMenu* menu) {
 }
 
 void BuildToolsMenu(QMenu* menu) {
+    AddItem(menu, "Ram Watch...", OpenRamWatch);
+    AddItem(menu, "View Memory", OpenMemoryViewer);
     AddItem(menu, "Convert MCM...", [] { ConvertMcmDialog(g_mainWindow); });
 }
 
