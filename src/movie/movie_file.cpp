@@ -22,6 +22,15 @@ constexpr Button kButtons[] = {
     {'1', 0x08, 0x01}, {'2', 0x04, 0x02}, {'N', 0x02, 0x08}, {'S', 0x01, 0x04},
 };
 
+// Every rerecord writes the whole movie again, so each pad word's letters are ready made.
+constexpr auto kPadTexts = [] {
+    std::array<std::array<char, std::size(kButtons)>, 256> texts{};
+    for (size_t word = 0; word < texts.size(); ++word)
+        for (size_t i = 0; i < std::size(kButtons); ++i)
+            texts[word][i] = word & kButtons[i].movieBit ? kButtons[i].letter : '.';
+    return texts;
+}();
+
 constexpr std::string_view kSignature = "version 1";
 constexpr char kBar = '|';
 
@@ -169,8 +178,9 @@ char* PutTextFrame(char* out, const MovieFrame& frame, int ports) {
     *out++ = char('0' + frame.commands % 10);
     *out++ = kBar;
     for (int port = 0; port < ports; ++port) {
-        for (const Button& button : kButtons)
-            *out++ = frame.pad[port] & button.movieBit ? button.letter : '.';
+        const auto& letters = kPadTexts[frame.pad[port] & 0xFF];
+        std::memcpy(out, letters.data(), letters.size());
+        out += letters.size();
         *out++ = kBar;
     }
     *out++ = '\r';
