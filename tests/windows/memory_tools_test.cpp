@@ -1,0 +1,141 @@
+#include "pce/memory.h"
+#include "support/console.h"
+#include "support/qt_application.h"
+#include "windows/memory_viewer.h"
+#include "windows/ram_watch_dialog.h"
+#include "windows/tool_window.h"
+#include "windows/watch_files.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+void InNextDialog(std::function<void(QWidget&)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        action(*dialog);
+    });
+}
+
+void AnswerNextBox(QMessageBox::StandardButton answer, std::function<void()> then = [] {}) {
+    InNextDialog([=](QWidget& box) {
+        static_cast<QMessageBox&>(box).button(answer)->click();
+        then();
+    });
+}
+
+struct MemoryTools : testing::Test, Console {
+    MemoryTools() {
+        StartQt();
+        DiscardWatches();
+    }
+    ~MemoryTools() override {
+        DeleteToolWindows();
+        delete g_ramWatchWindow;
+    }
+
+    static QTreeView& List() { return *g_ramWatchWindow->findChild<QTreeView*>(); }
+    static std::string Cell(int row, int column) {
+        return List().model()->index(row, column).data().toString().toStdString();
+    }
+    static void Press(Qt::Key key) {
+        QApplication::setActiveWindow(g_ramWatchWindow);
+        QTest::keyClick(&List(), key);
+    }
+};
+
+TEST_F(MemoryTools, AValueTypedInTheViewerShowsInTheWatchAndMovesTheShip) {
+    ASSERT_TRUE(Open(CartridgePath("demo")));
+    RunFrames(30);
+    OpenRamWatch();
+    InNextDialog([](QWidget& dialog) {
+        const auto edits = dialog.findChildren<QLineEdit*>();
+        QTest::keyClicks(edits[0], "1f0000");
+        QTest::keyClicks(edits[1], "ship x");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    Press(Qt::Key_N);
+    EXPECT_EQ(Cell(0, 0) + " " + Cell(0, 2), "001F0000 ship x");
+
+    const Bytes state = SaveState();
+    RunFrames(3);
+    const auto untouched = pixels;
+    LoadState(state);
+
+    OpenMemoryViewer();
+    auto* box = g_toolWindows.front()->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(box);
+    const int firstCell = box->fontMetrics().horizontalAdvance(QString(12, ' '));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, {firstCell, 27});
+    QTest::keyClicks(box, "2a");
+    RunFrames(3);
+    RefreshWatchValues();
+    EXPECT_EQ(Cell(0, 1), "42");
+    EXPECT_TRUE(pixels != untouched);
+}
+
+TEST_F(MemoryTools, KeysMoveAndRemoveTheSelectedWatch) {
+    AddWatch({1});
+    OpenRamWatch();
+    AddWatch({2});
+    AddWatch({3});
+    Press(Qt::Key_R);
+    ASSERT_EQ(g_watches.size(), 3u) << "nothing is selected yet";
+
+    List().setCurrentIndex(List().model()->index(0, 0));
+    for (const Qt::Key key : {Qt::Key_U, Qt::Key_D, Qt::Key_D, Qt::Key_D, Qt::Key_U})
+        Press(key);
+    EXPECT_EQ(Cell(1, 0), "00000001");
+    Press(Qt::Key_R);
+    EXPECT_EQ(Cell(0, 0) + Cell(1, 0) + Cell(2, 0), "0000000200000003");
+
+    QWidget* window = g_ramWatchWindow;
+    window->close();
+    EXPECT_EQ(g_ramWatchWindow, nullptr);
+    delete window;
+    OpenRamWatch();
+    EXPECT_EQ(List().model()->rowCount(), 2);
+}
+
+TEST_F(MemoryTools, AListThatCouldNotBeSavedIsKept) {
+    const std::string other = Write("other.wch", "\n0\n");
+    AddWatch({1});
+    g_watchFilePath = Path("missing/list.wch");
+    AnswerNextBox(QMessageBox::Yes, [] { AnswerNextBox(QMessageBox::Ok); });
+    EXPECT_FALSE(LoadWatchFile(other, true));
+    EXPECT_EQ(g_watches.size(), 1u);
+
+    AnswerNextBox(QMessageBox::No);
+    EXPECT_TRUE(LoadWatchFile(other, true));
+    EXPECT_TRUE(g_watches.empty());
+}
+
+TEST_F(MemoryTools, ViewersScrollAndCloseEachOnItsOwn) {
+    OpenMemoryViewer();
+    OpenMemoryViewer();
+    CToolWindow* newest = g_toolWindows.front();
+    auto* address = newest->findChild<QLineEdit*>();
+    address->setText("1F0123");
+    QTest::keyClick(address, Qt::Key_Return);
+    const auto topRow = [](QWidget* viewer) {
+        const auto* box = viewer->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
+        return box->verticalScrollBar()->value();
+    };
+    EXPECT_EQ(topRow(newest), 0x12);
+    EXPECT_EQ(topRow(g_toolWindows.back()), 0);
+
+    g_toolWindows.back()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g_toolWindows, std::list{newest});
+}
+
+} // namespace
