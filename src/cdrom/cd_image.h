@@ -10,6 +10,8 @@ struct CdImageTrack {
     int32_t lsn;
     int32_t sectors; // up to the next track's start, so its gap is included
     TrackType type;
+
+    bool operator==(const CdImageTrack&) const = default;
 };
 
 // An open disc image. Only sectors of the disc are asked of it.

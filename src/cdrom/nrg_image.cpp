@@ -126,6 +126,8 @@ bool HasNrgFooter(const std::filesystem::path& path) {
 
 DiscLayout ReadNrgImage(const std::filesystem::path& path) {
     const FileRange file = WholeFile(path);
+    if (!FileExists(path.string()))
+        throw BadImage(Format("Error opening \"%s\": %m", path.string().c_str()));
     const std::optional<uint64_t> offset = ChunksOffset(file);
     if (!offset || *offset >= file.bytes || file.bytes - *offset > kLargestChunks)
         throw Damaged();

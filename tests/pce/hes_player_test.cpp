@@ -1,0 +1,83 @@
+#include "pce/memory.h"
+#include "support/console.h"
+#include "support/disc.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::string Block(uint32_t address, const std::string& data, uint32_t length) {
+    return "DATA" + LittleEndian(length, 4) + LittleEndian(address, 4) + "...." + data;
+}
+
+// Song 254 comes first. The init routine at $4000 stores the song, counts its calls in its own
+// image, and starts the timer, whose interrupts it counts too.
+std::string Tune() {
+    using namespace std::string_literals;
+    const std::string init = "\x85\x00"             // STA <0
+                             "\xEE\x00\x41"         // INC $4100
+                             "\xA9\x01\x8D\x01\x0C" // LDA #1; STA $0C01
+                             "\x60"                 // RTS
+                             "\x8D\x03\x14"         // STA $1403
+                             "\xE6\x01\x40"s;       // INC <1; RTI
+    return "HESM\x00\xFE\x00\x40\xFF\xF8\x01\x00\x00\x00\x00\x00"s +
+           Block(0x2000, init, uint32_t(init.size())) + Block(0x1FFA, "\x0B\x40", 2);
+}
+
+class HesPlayer : public testing::Test, public Console {
+protected:
+    bool Play(const std::string& file) { return Open(Write("tune.any", file)); }
+};
+
+TEST_F(HesPlayer, PadOneChoosesTheSongAndEachStartsFromTheFile) {
+    ASSERT_TRUE(Play(Tune()));
+    EXPECT_EQ(PCESystem.md5, Md5Of(AsBytes(Tune())));
+    EXPECT_EQ(PCE_Peek(0x1FFF), 0x1C);
+    RunFrames();
+    EXPECT_EQ(BaseRAM[0], 254);
+    EXPECT_NEAR(BaseRAM[1], 116, 2); // the idle loop loses no timer interrupt
+
+    const std::pair<uint8_t, int> kPresses[] = {{JoyBit::Right, 255}, {JoyBit::Up, 9},
+                                                {JoyBit::Left, 8},    {JoyBit::Run, 8},
+                                                {JoyBit::Down, 254},  {JoyBit::Left, 253}};
+    for (const auto& [button, song] : kPresses) {
+        pads[0] = button;
+        RunFrames(3);
+        EXPECT_EQ(BaseRAM[0], song);
+        EXPECT_EQ(PCE_Peek(0x2100), 1);
+    }
+    EXPECT_EQ(log.find("HES is writing"), log.rfind("HES is writing to physical address 00002100"));
+
+    pads[0] = 0;
+    PCE_ColdStart();
+    RunFrames();
+    EXPECT_EQ(BaseRAM[0], 254);
+}
+
+TEST_F(HesPlayer, AStateFromBeforeTheFirstFrameStartsTheSong) {
+    ASSERT_TRUE(Play(Tune()));
+    const Bytes start = SaveState();
+    RunFrames(2);
+    const Bytes later = SaveState();
+    ASSERT_TRUE(LoadState(start));
+    RunFrames(2);
+    EXPECT_TRUE(SaveState() == later);
+}
+
+TEST_F(HesPlayer, BadFilesStayInBounds) {
+    EXPECT_FALSE(Play(Tune().substr(0, 15)));
+
+    ASSERT_TRUE(Play(Tune() + Block(0x5000, "ab", 9)));
+    EXPECT_THAT(log, HasSubstr("(9 attempted, 2 left)"));
+    EXPECT_EQ(PCE_Peek(0x5001), 'b');
+
+    for (const uint32_t address : {0x10FFFFu, 0x110000u, 0xFFFFFFFFu}) {
+        log.clear();
+        ASSERT_TRUE(Play(Tune() + Block(address, "ab", 2)));
+        EXPECT_THAT(log, HasSubstr("past boundary")) << address;
+    }
+}
+
+} // namespace
