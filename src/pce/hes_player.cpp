@@ -56,15 +56,20 @@ void LoadBlocks(ByteView blocks) {
     }
 }
 
+// While it is armed, bank 0 is read through its handler.
+void ArmTrap(bool armed) {
+    hes.bootArmed = armed;
+    CpuFastMap[0] = armed ? nullptr : hes.image.data();
+    Cpu_FlushMPRCache();
+}
+
 void StartSong() {
     CdUnit_Power();
     std::ranges::copy(hes.pristineImage, hes.image.begin());
     CpuState.A = hes.song;
     CpuState.PC = kBootAddress;
     CpuState.MPR = hes.MPR;
-    CpuFastMap[0] = hes.image.data();
-    Cpu_FlushMPRCache();
-    hes.bootArmed = false;
+    ArmTrap(false);
 }
 
 uint8_t HesPlayer_ImageRead(uint32_t address) {
@@ -130,10 +135,8 @@ void HesPlayer_Rewind() {
     hes.previousPad = 0;
 }
 
-void HesPlayer_Power() {
-    CpuFastMap[0] = nullptr;
-    Cpu_FlushMPRCache();
-    hes.bootArmed = true;
+void HesPlayer_UpdateTrap() {
+    ArmTrap(CpuState.IRQlow & Irq::Reset);
 }
 
 uint8_t HesPlayer_BootPageRead(uint32_t address) {

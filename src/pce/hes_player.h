@@ -11,8 +11,9 @@ void HesPlayer_Close();
 // Goes back to the first song, as after loading; a power-on starts it.
 void HesPlayer_Rewind();
 
-// Arms the trap on the reset vector that starts the current song; part of every power-on.
-void HesPlayer_Power();
+// A trap on the reset vector starts the current song. This arms it if the CPU is about to reset, and
+// follows every power-on and every loaded state.
+void HesPlayer_UpdateTrap();
 // The I/O page from 0x1C00 on, where the boot program lies.
 uint8_t HesPlayer_BootPageRead(uint32_t address);
 // Lets pad 1 choose the song, between frames.

@@ -153,7 +153,7 @@ void PCE_PowerOn() {
     Card_Power();
     Joyport_Power();
     if (PCE_HesMode)
-        HesPlayer_Power();
+        HesPlayer_UpdateTrap();
     if (PCE_HasCdUnit)
         CdUnit_Power();
 }
@@ -162,6 +162,8 @@ void PCE_ColdStart() {
     if (!IsGameLoaded())
         return;
     Card_ColdStart();
+    if (PCE_HesMode)
+        HesPlayer_Rewind();
     if (PCE_HasCdUnit) {
         CdUnit_Init();
         ADPCM_Init();
@@ -186,5 +188,7 @@ bool PCE_TransferState(StateBuffer& buffer, bool load) {
     for (const auto transfer : {Cpu_TransferState, Video_TransferState, PsgChip_TransferState,
                                 Joyport_TransferState, Card_TransferState})
         ok &= transfer(buffer, load);
+    if (load && PCE_HesMode)
+        HesPlayer_UpdateTrap();
     return ok;
 }

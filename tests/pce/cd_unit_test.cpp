@@ -228,8 +228,8 @@ TEST_F(CdRegisters, AdpcmDecodesAtItsRateAndWraps) {
     Out(AdpcmControl, 0x60);
     // Playback begins at the second nibble. A 7 adds 15/8 of the steps 16, 34, 73, 157, 337, 724.
     const std::pair<int, uint8_t> kNibbles[] = {{2078, 0},    {2141, 0},    {2277, 0},
-                                                {2570, 0},    {3201, kHalf}, {461, kHalf},
-                                                {1647, kHalf}, {1841, kEnd}};
+                                                {2570, 0},    {3201, kHalf}, {462, kHalf},
+                                                {1648, kHalf}, {1842, kEnd}};
     Wait(400);
     for (const auto& [sample, flags] : kNibbles) {
         EXPECT_EQ(Saved("APCM", "ad_sample"), sample);

@@ -16,14 +16,14 @@ std::string Block(uint32_t address, const std::string& data, uint32_t length) {
 // image, and starts the timer, whose interrupts it counts too.
 std::string Tune() {
     using namespace std::string_literals;
-    const std::string init = "\x85\x00"             // STA <0
+    const std::string init = "\xD4\x85\x00" // CSH; STA <0
                              "\xEE\x00\x41"         // INC $4100
                              "\xA9\x01\x8D\x01\x0C" // LDA #1; STA $0C01
                              "\x60"                 // RTS
                              "\x8D\x03\x14"         // STA $1403
                              "\xE6\x01\x40"s;       // INC <1; RTI
     return "HESM\x00\xFE\x00\x40\xFF\xF8\x01\x00\x00\x00\x00\x00"s +
-           Block(0x2000, init, uint32_t(init.size())) + Block(0x1FFA, "\x0B\x40", 2);
+           Block(0x2000, init, uint32_t(init.size())) + Block(0x1FFA, "\x0C\x40", 2);
 }
 
 class HesPlayer : public testing::Test, public Console {
