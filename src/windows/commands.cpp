@@ -101,8 +101,10 @@ void OpenStartupFiles(const CommandLine& line) {
             OpenRomFile(rom);
     }
     const bool playsMovie = !line.movie.empty() && g_app.gameLoaded;
-    if (playsMovie)
+    if (playsMovie) {
         PlayMovie(line.movie, line.readOnly);
+        AutoLoadWatches();
+    }
     if (line.loadState)
         PendingStateSlot = 0;
     g_pauseRequest = line.pause;

@@ -29,7 +29,7 @@ MainWindow::MainWindow() {
     setFocusPolicy(Qt::StrongFocus);
 
     // Tight enough for all the menus to fit over a picture at 1x.
-    menuBar_.setStyleSheet("QMenuBar::item { padding: 3px 4px; }"
+    menuBar_.setStyleSheet("QMenuBar::item { padding: 3px 2px; }"
                            "QMenuBar::item:selected { background: palette(highlight);"
                            " color: palette(highlighted-text); }");
     menuBar_.setAutoFillBackground(true);

@@ -1,0 +1,184 @@
+#include "windows/main_window.h"
+
+#include "app/frame.h"
+#include "app/movie_engine.h"
+#include "app/state_slots.h"
+#include "drawing/screen_target.h"
+#include "frontend/frame_step.h"
+#include "frontend/game_opening.h"
+#include "frontend/recent_files.h"
+#include "kelmaron/file_names.h"
+#include "support/qt_application.h"
+#include "support/sandbox.h"
+#include "windows/commands.h"
+#include "windows/dialogs.h"
+#include "windows/main_loop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+namespace {
+
+class Desktop : public testing::Test {
+protected:
+    Desktop() {
+        StartQt();
+        g_app = {.aspect43 = false, .windowScale = 1};
+        InitDrawTargets();
+        InitEmulatorCore();
+        window = std::make_unique<MainWindow>();
+        window->show();
+    }
+    ~Desktop() override {
+        CloseGame();
+        g_presenter = {};
+        g_recentRoms = RecentFileMenu("ROM");
+        g_recentMovies = RecentFileMenu("Movie");
+    }
+
+    // Opens the menus on the way, as a user would. The first of several items of one name counts.
+    QAction* Item(std::initializer_list<QString> labels) {
+        QList<QAction*> items = window->findChild<QMenuBar*>()->actions();
+        QAction* item = nullptr;
+        for (const QString& label : labels) {
+            const auto found = std::ranges::find(items, label, &QAction::text);
+            if (found == items.end())
+                throw std::runtime_error("no menu item " + label.toStdString());
+            item = *found;
+            if (QMenu* menu = item->menu()) {
+                menu->aboutToShow();
+                items = menu->actions();
+            }
+        }
+        return item;
+    }
+
+    void Drop(const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter({50, 50}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop({50, 50}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &drop);
+        QCoreApplication::processEvents();
+    }
+
+    std::string RecordMovie() {
+        StartMovieRecording(sandbox.Path("run.mc2"), "", 1);
+        FrameAdvanceFromScript();
+        StopCurrentMovie();
+        return sandbox.Path("run.mc2");
+    }
+
+    Sandbox sandbox;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Desktop, ThePictureFillsTheScaledWindowWithSharpPixels) {
+    Item({"&View", "3x"})->trigger();
+    EXPECT_TRUE(Item({"&View", "3x"})->isChecked());
+    EXPECT_FALSE(Item({"&View", "1x"})->isChecked());
+
+    std::vector<uint32_t> pixels(256 * 232, 0xFF0000FF);
+    pixels[0] = 0xFFFF0000;
+    window->ShowPicture({pixels, 256, 232});
+    const QImage shot = window->grab().toImage();
+    const int top = shot.height() - 3 * 232;
+    EXPECT_EQ(shot.width(), 3 * 256);
+    EXPECT_EQ(top, window->findChild<QMenuBar*>()->height());
+    EXPECT_EQ(shot.pixel(0, top), 0xFFFF0000);
+    EXPECT_EQ(shot.pixel(2, top + 2), 0xFFFF0000);
+    EXPECT_EQ(shot.pixel(3, top + 2), 0xFF0000FF);
+    EXPECT_EQ(shot.pixel(2, top + 3), 0xFF0000FF);
+}
+
+TEST_F(Desktop, ARecentListOpensAndClears) {
+    EXPECT_FALSE(Item({"&File", "Recent", "None"})->isEnabled());
+    EXPECT_FALSE(Item({"&File", "Recent", "Clear"})->isEnabled());
+
+    g_recentRoms.Add(sandbox.Write("a&b.pce", FileText(CartridgePath("demo"))));
+    QAction* first = Item({"&File", "Recent"})->menu()->actions().first();
+    EXPECT_TRUE(first->text().endsWith("a&&b.pce"));
+    first->trigger();
+    EXPECT_EQ(GetRomName(), "a&b");
+
+    Item({"&File", "Recent", "Clear"})->trigger();
+    EXPECT_TRUE(g_recentRoms.Paths().empty());
+}
+
+TEST_F(Desktop, DropsOpenGamesStatesAndMovies) {
+    Drop(CartridgePath("demo"));
+    ASSERT_TRUE(g_app.gameLoaded);
+
+    EmulateFrame();
+    State_SaveSlot();
+    EmulateFrame();
+    Drop(KLRN_BuildFileName(FileKind::State, CurrentStateSlot));
+    EXPECT_EQ(EmuFrameCount, 1);
+
+    const std::string movie = RecordMovie();
+    EXPECT_FALSE(Item({"&File", "Movie", "&Stop Movie"})->isEnabled());
+    Drop(movie);
+    EXPECT_EQ(g_movieMode, MovieMode::Playing);
+    EXPECT_EQ(g_recentMovies.GetItem(0), movie);
+    EXPECT_TRUE(Item({"&File", "Movie", "&Stop Movie"})->isEnabled());
+}
+
+TEST_F(Desktop, TheCommandLineOverridesAutoLoadKindByKind) {
+    OpenRomFile(sandbox.Write("recent.pce", FileText(CartridgePath("demo"))));
+    AddRecentMovie(RecordMovie());
+    CloseGame();
+
+    g_recentMovies.ToggleAutoload();
+    OpenStartupFiles({});
+    EXPECT_EQ(g_movieMode, MovieMode::Inactive) << "a movie needs a game";
+
+    g_recentRoms.ToggleAutoload();
+    OpenStartupFiles({});
+    EXPECT_EQ(GetRomName(), "recent");
+
+    OpenStartupFiles({.rom = CartridgePath("demo")});
+    EXPECT_EQ(GetRomName(), "demo");
+    EXPECT_EQ(g_movieMode, MovieMode::Playing);
+}
+
+TEST_F(Desktop, NoFrameRunsBehindAMenuOrAMessageBox) {
+    OpenRomFile(CartridgePath("demo"));
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return EmuFrameCount > 0; }, 60000));
+        const int32_t frames = EmuFrameCount;
+
+        QMenu* menu = Item({"&View"})->menu();
+        menu->popup({});
+        QTest::qWait(60);
+        menu->close();
+        QTimer::singleShot(60, [] { QApplication::activeModalWidget()->close(); });
+        ShowMessageBox(window.get(), "Message", "Wait");
+        EXPECT_EQ(EmuFrameCount, frames);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EmuFrameCount > frames; }, 60000));
+        Item({"&File", "E&xit"})->trigger();
+    });
+    EXPECT_EQ(RunMainLoop(), 0);
+}
+
+TEST_F(Desktop, TheBiosDialogWritesOnlyOnOk) {
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = static_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog->findChild<QLineEdit*>()->setText("/cards/system 3.pce");
+            dialog->done(ok);
+        });
+        Item({"&Config", "&Bios..."})->trigger();
+        EXPECT_EQ(KLRN_SettingString("pce.cdbios"), ok ? "/cards/system 3.pce" : kBiosNotSet);
+    }
+}
+
+} // namespace
