@@ -77,6 +77,7 @@ constexpr int kSpriteOriginX = 32;
 constexpr int kSpriteOriginY = 64;
 constexpr int kSprites = 64;
 constexpr int kCellSize = 16; // sprites are made of square cells
+constexpr unsigned kTallestSprite = 64;
 constexpr int kCellWords = 64;
 constexpr size_t kCellsPerLine = 16;
 
@@ -98,9 +99,11 @@ std::span<const SpriteCell> EvaluateSprites(VdcChip& vdc, CellList& cells) {
     size_t count = 0;
     for (int sprite = 0; sprite < kSprites; ++sprite) {
         const uint16_t* entry = &vdc.SAT[sprite * 4];
+        unsigned row = line - (entry[0] & 0x3FF);
+        if (row >= kTallestSprite) // most are, and need not be looked at
+            continue;
         const uint16_t attributes = entry[3];
         const unsigned size = attributes >> 12 & 3;
-        unsigned row = line - (entry[0] & 0x3FF);
         if (row >= kHeights[size])
             continue;
         if (attributes & FlipY)
