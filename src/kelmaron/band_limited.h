@@ -65,13 +65,10 @@ public:
 
     void OffsetResampled(uint32_t resampledTime, int32_t delta, BandLimitedBuffer& buffer) const {
         constexpr int kFractionBits = BandLimitedBuffer::kFractionBits;
-        // The copy tells the compiler that the taps are not the samples, and the loop vectorises.
-        const Taps taps = taps_[(resampledTime >> (kFractionBits - kPhaseBits)) % kPhases];
+        const Taps& taps = taps_[(resampledTime >> (kFractionBits - kPhaseBits)) % kPhases];
         uint32_t* samples = &buffer.samples_[(resampledTime >> kFractionBits) + kFirstTap];
         const uint32_t height = uint32_t(delta) * deltaFactor_;
-#pragma GCC unroll 12
-        for (int i = 0; i < kMaxWidth; ++i)
-            samples[i] += taps[i] * height;
+        AddScaled(samples, taps.data(), height);
     }
     // The same at a clock time.
     void Offset(uint32_t time, int32_t delta, BandLimitedBuffer& buffer) const {
@@ -85,6 +82,14 @@ private:
     static constexpr int kMaxWidth = 12;
     static constexpr int kFirstTap = 2;
     using Taps = std::array<uint32_t, kMaxWidth>;
+
+    // Told that the taps are not the samples, and kept from unrolling, the compiler vectorises this.
+    static void AddScaled(uint32_t* __restrict samples, const uint32_t* __restrict taps,
+                          uint32_t height) {
+#pragma GCC unroll 1
+        for (int i = 0; i < kMaxWidth; ++i)
+            samples[i] += taps[i] * height;
+    }
 
     std::span<int16_t> Kernel() {
         return std::span(kernel_).first(kPhases / 2 * width_ + 1);

@@ -1,13 +1,11 @@
 #include "kelmaron/files.h"
 #include "kelmaron/game_file.h"
+#include "support/file_size_limit.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <minizip/zip.h>
 #include <zlib.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using testing::HasSubstr;
 
@@ -84,15 +82,9 @@ TEST(GameFile, RefusesWhatIsDamagedOrTooLarge) {
 TEST(WriteFile, AFullDiskLeavesTheOldFileWholeAndNothingElse) {
     const Sandbox box;
     const std::string path = box.Write("save", "old");
-    rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit full{10, before.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
 
     for (const size_t size : {100, 100'000}) { // The first fails only when the file is closed.
-        setrlimit(RLIMIT_FSIZE, &full);
-        const bool written = KLRN_WriteFile(path, Bytes(size));
-        setrlimit(RLIMIT_FSIZE, &before);
+        const bool written = (FileSizeLimit(10), KLRN_WriteFile(path, Bytes(size)));
         EXPECT_FALSE(written);
         EXPECT_THAT(KLRN_TakeLastError(), HasSubstr("Error writing to"));
         EXPECT_EQ(FileText(path), "old");
