@@ -28,8 +28,9 @@ bool HasSystemCard() {
 
 void CloseGame() {
     StopCurrentMovie();
-    KLRN_UnloadGame();
+    // First, so that a save that fails is told in a box: no picture is left to show it on.
     g_app.running = g_app.gameLoaded = false;
+    KLRN_UnloadGame();
     g_currentRomName.clear();
 }
 

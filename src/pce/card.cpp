@@ -68,10 +68,17 @@ void ReadSaveFile() {
         std::ranges::copy(*saved, PersistentRam().begin());
 }
 
+bool WriteOrTell(const std::string& path, ByteView ram) {
+    if (KLRN_WriteFile(path, ram))
+        return true;
+    KLRN_ShowMessage("Saved game not written. %s", KLRN_TakeLastError().c_str());
+    return false;
+}
+
 void WriteSaveFile() {
     const std::string path = SaveFilePath();
     if (!g_unwrittenSave.empty()) {
-        if (KLRN_WriteFile(path, g_unwrittenSave))
+        if (WriteOrTell(path, g_unwrittenSave))
             g_unwrittenSave.clear();
         return;
     }
@@ -79,7 +86,7 @@ void WriteSaveFile() {
         return;
 
     const std::span ram = PersistentRam();
-    if (!KLRN_WriteFile(path, ram)) {
+    if (!WriteOrTell(path, ram)) {
         if (!g_saveRamIsMovies)
             g_unwrittenSave.assign(ram.begin(), ram.end());
     } else if (CardRAM.empty()) {

@@ -11,8 +11,8 @@ void HesPlayer_Close();
 // Goes back to the first song, as after loading; a power-on starts it.
 void HesPlayer_Rewind();
 
-// A trap on the reset vector starts the current song. This arms it if the CPU is about to reset, and
-// follows every power-on and every loaded state.
+// A trap on the reset vector starts the current song. This arms it if the CPU is about to reset,
+// and follows every power-on and every loaded state.
 void HesPlayer_UpdateTrap();
 // The I/O page from 0x1C00 on, where the boot program lies.
 uint8_t HesPlayer_BootPageRead(uint32_t address);
