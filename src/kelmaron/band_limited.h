@@ -83,7 +83,8 @@ private:
     static constexpr int kFirstTap = 2;
     using Taps = std::array<uint32_t, kMaxWidth>;
 
-    // Told that the taps are not the samples, and kept from unrolling, the compiler vectorises this.
+    // Told that the taps are not the samples, and kept from unrolling, the compiler vectorises
+    // this.
     static void AddScaled(uint32_t* __restrict samples, const uint32_t* __restrict taps,
                           uint32_t height) {
 #pragma GCC unroll 1

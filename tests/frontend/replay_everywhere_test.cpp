@@ -30,7 +30,8 @@ protected:
         const ScreenRect& rect = ActiveSystem->visibleRect;
         Bytes picture;
         for (int y = rect.y; y < rect.y + rect.h; ++y)
-            for (const uint32_t pixel : std::span(&VideoBuffers[y * kSurfaceWidth + rect.x], rect.w))
+            for (const uint32_t pixel :
+                 std::span(&VideoBuffers[y * kSurfaceWidth + rect.x], rect.w))
                 for (const int shift : {0, 8, 16})
                     picture.push_back(uint8_t(pixel >> shift));
         std::ranges::fill(VideoBuffers, 0);
@@ -68,8 +69,8 @@ TEST_P(ReplayEverywhere, EndsAsItWasRecorded) {
     };
     EXPECT_EQ(Replay(fastForward), ending) << "fast-forwarded";
 
-    const std::string script = game.Write(
-        "step.lua", "while emu.framecount() < movie.length() do emu.frameadvance() end");
+    const std::string script =
+        game.Write("step.lua", "while emu.framecount() < movie.length() do emu.frameadvance() end");
     CreateScriptContext(1, {});
     EXPECT_EQ(Replay([&] { StartScript(1, script); }), ending) << "stepped from Lua";
     DestroyScriptContext(1);

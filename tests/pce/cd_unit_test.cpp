@@ -147,7 +147,11 @@ TEST_F(CdRegisters, ASectorKeepsItsTimesAndRaisesItsInterrupts) {
 TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
     const std::tuple<uint8_t, uint8_t, uint8_t, bool> kModes[] = {
         // mode, the status and the sector in the track after three sectors, interrupt
-        {0, 2, 0, false}, {1, 0, 0, false}, {4, 0, 0, false}, {2, 3, 1, true}, {3, 3, 1, false}};
+        {0, 2, 0, false},
+        {1, 0, 0, false},
+        {4, 0, 0, false},
+        {2, 3, 1, true},
+        {3, 3, 1, false}};
     for (const auto& [mode, status, sector, signals] : kModes) {
         SCOPED_TRACE(int(mode));
         PlayAudio(TestDisc::kTone, TestDisc::kTone + 2, mode);
@@ -156,7 +160,8 @@ TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
         const Bytes position = Position();
         EXPECT_EQ(position.at(0), status);
         if (mode != 0) {
-            EXPECT_EQ(position, (Bytes{status, 0, 3, 1, 0, 0, sector, 0, 2, uint8_t(0x42 + sector)}));
+            EXPECT_EQ(position,
+                      (Bytes{status, 0, 3, 1, 0, 0, sector, 0, 2, uint8_t(0x42 + sector)}));
         }
     }
 }
@@ -227,8 +232,8 @@ TEST_F(CdRegisters, AdpcmDecodesAtItsRateAndWraps) {
     CommandAdpcm(4, 0x10);
     Out(AdpcmControl, 0x60);
     // Playback begins at the second nibble. A 7 adds 15/8 of the steps 16, 34, 73, 157, 337, 724.
-    const std::pair<int, uint8_t> kNibbles[] = {{2078, 0},    {2141, 0},    {2277, 0},
-                                                {2570, 0},    {3201, kHalf}, {462, kHalf},
+    const std::pair<int, uint8_t> kNibbles[] = {{2078, 0},     {2141, 0},     {2277, 0},
+                                                {2570, 0},     {3201, kHalf}, {462, kHalf},
                                                 {1648, kHalf}, {1842, kEnd}};
     Wait(400);
     for (const auto& [sample, flags] : kNibbles) {
@@ -277,11 +282,13 @@ TEST_F(CdRegisters, DamagedStatesRunOn) {
     EndFrame();
     const Bytes good = SaveState();
     const std::pair<const char*, std::vector<const char*>> kVariables[] = {
-        {"APCM", {"bigdiv", "smalldiv", "ReadAddr", "SampleFreq", "ReadPending", "WritePending",
-                  "CurrentVolume", "VolumeStep", "ClockCount", "FadeCycle", "ad_sample", "ad_ref_index"}},
+        {"APCM",
+         {"bigdiv", "smalldiv", "ReadAddr", "SampleFreq", "ReadPending", "WritePending",
+          "CurrentVolume", "VolumeStep", "ClockCount", "FadeCycle", "ad_sample", "ad_ref_index"}},
         {"PECD", {"CurrentCDVolume", "FadeClockCount", "FadeCycle", "ClearACKDelay"}},
-        {"CDRM", {"din_read_pos", "din_in_count", "CDDAReadPos", "CDDADiv", "read_sec",
-                  "read_sec_start", "CDReadTimer", "SectorAddr", "SectorCount"}}};
+        {"CDRM",
+         {"din_read_pos", "din_in_count", "CDDAReadPos", "CDDADiv", "read_sec", "read_sec_start",
+          "CDReadTimer", "SectorAddr", "SectorCount"}}};
     for (const auto& [section, names] : kVariables) {
         for (const char* name : names) {
             for (const uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0x80000000u}) {

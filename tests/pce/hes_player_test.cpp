@@ -16,7 +16,7 @@ std::string Block(uint32_t address, const std::string& data, uint32_t length) {
 // image, and starts the timer, whose interrupts it counts too.
 std::string Tune() {
     using namespace std::string_literals;
-    const std::string init = "\xD4\x85\x00" // CSH; STA <0
+    const std::string init = "\xD4\x85\x00"         // CSH; STA <0
                              "\xEE\x00\x41"         // INC $4100
                              "\xA9\x01\x8D\x01\x0C" // LDA #1; STA $0C01
                              "\x60"                 // RTS

@@ -11,8 +11,23 @@
 class CdConsole : public Console {
 public:
     enum Register : uint32_t {
-        Bus = 0x1800, Data, IrqMask, IrqStatus, Reset, LevelLow, LevelHigh, Subchannel, AutoAck,
-        AdpcmLow = AutoAck, AdpcmHigh, AdpcmData, AdpcmDma, AdpcmStatus, AdpcmControl, AdpcmRate, Fade,
+        Bus = 0x1800,
+        Data,
+        IrqMask,
+        IrqStatus,
+        Reset,
+        LevelLow,
+        LevelHigh,
+        Subchannel,
+        AutoAck,
+        AdpcmLow = AutoAck,
+        AdpcmHigh,
+        AdpcmData,
+        AdpcmDma,
+        AdpcmStatus,
+        AdpcmControl,
+        AdpcmRate,
+        Fade,
     };
     enum Phase : uint8_t { Free = 0, Command = 0xD0, DataIn = 0xC8, Status = 0xD8, Message = 0xF8 };
 

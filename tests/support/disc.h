@@ -60,10 +60,11 @@ struct TestDisc {
 
     // Gives the path of the cue sheet.
     static std::string Write(const Sandbox& sandbox) {
-        sandbox.Write("disc.bin",
-                      NoiseSectors(0, kData, kRawSectorSize) +
-                          RawSectorsOf(NoiseSectors(kData, kVoice - kData, kDataSectorSize) + Voice()) +
-                          ToneSectors(kEnd - kTone, 600, 1500));
+        sandbox.Write(
+            "disc.bin",
+            NoiseSectors(0, kData, kRawSectorSize) +
+                RawSectorsOf(NoiseSectors(kData, kVoice - kData, kDataSectorSize) + Voice()) +
+                ToneSectors(kEnd - kTone, 600, 1500));
         return sandbox.Write("disc.cue", "FILE \"disc.bin\" BINARY\n"
                                          "TRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                                          "TRACK 02 MODE1/2352\nINDEX 01 00:00:10\n"

@@ -26,7 +26,8 @@ void InNextDialog(std::function<void(QWidget&)> action) {
     });
 }
 
-void AnswerNextBox(QMessageBox::StandardButton answer, std::function<void()> then = [] {}) {
+void AnswerNextBox(
+    QMessageBox::StandardButton answer, std::function<void()> then = [] {}) {
     InNextDialog([=](QWidget& box) {
         static_cast<QMessageBox&>(box).button(answer)->click();
         then();
@@ -72,7 +73,8 @@ TEST_F(MemoryTools, AValueTypedInTheViewerShowsInTheWatchAndMovesTheShip) {
     LoadState(state);
 
     OpenMemoryViewer();
-    auto* box = g_toolWindows.front()->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
+    auto* box =
+        g_toolWindows.front()->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(box);
     const int firstCell = box->fontMetrics().horizontalAdvance(QString(12, ' '));
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, {firstCell, 27});
