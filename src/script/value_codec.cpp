@@ -54,7 +54,8 @@ public:
 
     std::vector<uint8_t> TakeBytes() { return std::move(bytes_); }
 
-    void Value(int index) {
+    // Value and Table call each other. Inlined, their frames would be too large to nest deeply.
+    [[gnu::noinline]] void Value(int index) {
         switch (const int type = lua_type(L_, index)) {
         case LUA_TNIL: return Tagged(Tag::Nil);
         case LUA_TBOOLEAN: return Tagged(Tag::Boolean, lua_toboolean(L_, index), 1);
@@ -114,7 +115,7 @@ private:
                IsWholeBetween(lua_tonumber(L_, key), 1, static_cast<double>(length));
     }
 
-    void Table(int index) {
+    [[gnu::noinline]] void Table(int index) {
         const void* table = lua_topointer(L_, index);
         if (std::find(openTables_.begin(), openTables_.end(), table) != openTables_.end() ||
             !CanDescend())
