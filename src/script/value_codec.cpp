@@ -33,7 +33,7 @@ constexpr uint8_t TableMask = 0xF0;
 constexpr std::array<size_t, 4> kCountWidths = {0, 1, 2, 4};
 constexpr size_t kLongestPlainNilRun = 5;
 
-constexpr size_t kMaxNesting = 1000;
+constexpr size_t kMaxNesting = 200;
 // Shared tables are written once per reference, so a small value can have a boundless size.
 constexpr size_t kMaxValueSize = 64 << 20;
 // Nils take almost no room in a file, so its counts are believed only this far.

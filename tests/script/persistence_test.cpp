@@ -90,7 +90,7 @@ TEST_F(Persistence, WhatCannotBeStoredIsReported) {
 
     EXPECT_THAT(Run(persist + "for _ = 1, 100000 do v = {v} end"), HasSubstr("too deep"));
     EXPECT_THAT(Run(persist + "n = 0 while v[1] do v, n = v[1], n + 1 end print(n)"),
-                StartsWith("1000\r\n"));
+                StartsWith("200\r\n"));
 }
 
 TEST_F(Persistence, ARunThatFailsKeepsWhatItDidNotReach) {
