@@ -54,8 +54,7 @@ public:
 
     std::vector<uint8_t> TakeBytes() { return std::move(bytes_); }
 
-    // Value and Table call each other. Inlined, their frames would be too large to nest deeply.
-    [[gnu::noinline]] void Value(int index) {
+    void Value(int index) {
         switch (const int type = lua_type(L_, index)) {
         case LUA_TNIL: return Tagged(Tag::Nil);
         case LUA_TBOOLEAN: return Tagged(Tag::Boolean, lua_toboolean(L_, index), 1);
@@ -115,7 +114,7 @@ private:
                IsWholeBetween(lua_tonumber(L_, key), 1, static_cast<double>(length));
     }
 
-    [[gnu::noinline]] void Table(int index) {
+    void Table(int index) {
         const void* table = lua_topointer(L_, index);
         if (std::find(openTables_.begin(), openTables_.end(), table) != openTables_.end() ||
             !CanDescend())
