@@ -9,6 +9,7 @@
 #include "frontend/recent_files.h"
 #include "kelmaron/paths.h"
 #include "windows/dialogs.h"
+#include "windows/ram_search_dialog.h"
 #include "windows/ram_watch_dialog.h"
 #include "windows/script_window.h"
 #include "windows/tool_window.h"
@@ -66,6 +67,7 @@ void PlayRecentMovie(const std::string& path) {
 
 void RefreshToolWindows() {
     RefreshWatchValues();
+    RamSearchFrameUpdate();
     RedrawToolWindows();
 }
 

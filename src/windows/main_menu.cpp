@@ -17,6 +17,7 @@
 #include "windows/main_window.h"
 #include "windows/memory_viewer.h"
 #include "windows/movie_dialogs.h"
+#include "windows/ram_search_dialog.h"
 #include "windows/ram_watch_dialog.h"
 #include "windows/script_window.h"
 
@@ -128,6 +129,7 @@ void BuildConfigMenu(QMenu* menu) {
 }
 
 void BuildToolsMenu(QMenu* menu) {
+    AddItem(menu, "Ram Search...", OpenRamSearch);
     AddItem(menu, "Ram Watch...", OpenRamWatch);
     AddItem(menu, "View Memory", OpenMemoryViewer);
     AddItem(menu, "Convert MCM...", [] { ConvertMcmDialog(g_mainWindow); });
