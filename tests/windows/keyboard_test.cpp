@@ -67,6 +67,8 @@ protected:
         g_keyboard = {};
         SetDefaultHotkeys(g_hotkeyTable);
         LoadJoypadMapping();
+        window = std::make_unique<QWidget>();
+        edit = new QLineEdit;
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(edit);
         AttachKeyboard(*window);
@@ -87,8 +89,8 @@ protected:
 
     Sandbox sandbox;
     std::vector<std::string> fired; // the hotkeys pressed
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QLineEdit* edit = new QLineEdit; // keys for the game never reach it
+    std::unique_ptr<QWidget> window;
+    QLineEdit* edit; // keys for the game never reach it
 };
 
 TEST_F(Keyboard, TabAndF10ReachTheHotkeys) {
