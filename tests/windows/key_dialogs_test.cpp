@@ -122,6 +122,8 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         QLabel& y = Capture(dialog, "Y");
         EXPECT_FALSE(y.isEnabled());
         EXPECT_EQ(Background(y), kGrey);
+        EXPECT_EQ(Text(y), 0x3F3F3Fu);
+        EXPECT_EQ(y.text(), "A") << "set in the ini file only, but shown";
         Click(dialog, "&OK");
     });
     const JoypadMapping& pad = g_joypadMapping[0];
