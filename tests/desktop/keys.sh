@@ -81,9 +81,10 @@ timeout 10 xdotool keyup Right
 eventually grep -q ' Right$' frames.txt || fail "Right did not reach the pad"
 
 states() { find . -name '*.nc[0-9]' | wc -l; }
+exists() { [[ -n $(find . -name "$1") ]]; }
 timeout 10 xdotool key shift+F3
 saved_at=$(last_frame)
-eventually test "$(find . -name '*.nc3')" || fail "Shift+F3 saved no state in slot 3"
+eventually exists '*.nc3' || fail "Shift+F3 saved no state in slot 3"
 sleep 1
 timeout 10 xdotool key F3
 # Loading goes back to the frame of the save.
@@ -95,7 +96,7 @@ eventually went_back || fail "F3 did not load slot 3"
 (($(states) == 1)) || fail "F3 saved as well"
 
 timeout 10 xdotool key F12
-eventually test "$(find . -name '*.png')" || fail "F12 wrote no screenshot"
+eventually exists '*.png' || fail "F12 wrote no screenshot"
 
 timeout 10 xdotool key Pause
 sleep 0.2
