@@ -65,6 +65,16 @@ protected:
         return control.palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     }
 
+    // Whether anything dark is drawn inside the control's frame, as its text would be.
+    static bool Inked(QLabel& control) {
+        const QImage image = control.grab(control.contentsRect().adjusted(2, 2, -2, -2)).toImage();
+        for (int y = 0; y < image.height(); y++)
+            for (int x = 0; x < image.width(); x++)
+                if (qGray(image.pixel(x, y)) < 0x80)
+                    return true;
+        return false;
+    }
+
     static void Strike(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         control.setFocus();
         QTest::keyClick(&control, key, modifiers);
@@ -124,6 +134,8 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         EXPECT_EQ(Background(y), kGrey);
         EXPECT_EQ(Text(y), 0x3F3F3Fu);
         EXPECT_EQ(y.text(), "A") << "set in the ini file only, but shown";
+        EXPECT_TRUE(Inked(y));
+        EXPECT_TRUE(Inked(Capture(dialog, "I")));
         Click(dialog, "&OK");
     });
     const JoypadMapping& pad = g_joypadMapping[0];
