@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program under a virtual display with a window manager, as a user would:
 # arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, F12 writes a screenshot and Pause
-# stops the frames. Usage: keys.sh PROGRAM CARTRIDGE
+# stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves it. Usage: keys.sh PROGRAM CARTRIDGE
 set -euo pipefail
 program=$1
 cartridge=$2
@@ -103,4 +103,18 @@ sleep 0.2
 running && fail "Pause did not pause"
 timeout 10 xdotool key Pause
 eventually running || fail "a second Pause did not resume"
+# In the hotkey dialog the keys are captured instead: Ctrl+F5 into the first row of the Movie page,
+# Escape into the other four, and the focus comes to OK.
+timeout 10 xdotool key alt+c
+sleep 0.5
+timeout 10 xdotool key h
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Hotkey Configuration$' | head -n 1) ||
+    fail "no hotkey dialog"
+timeout 10 xdotool windowactivate --sync "$dialog" || fail "cannot activate the hotkey dialog"
+timeout 10 xdotool key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
+saved_hotkey() {
+    grep -qx 'PlayMovieFromBeginning=116' vorbel.ini && grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
+        grep -qx 'ToggleReadOnly=27' vorbel.ini
+}
+eventually saved_hotkey || fail "the hotkey dialog did not save Ctrl+F5"
 echo "PASS"
