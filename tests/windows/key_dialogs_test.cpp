@@ -1,8 +1,10 @@
 #include "app/pad_mapping.h"
 #include "frontend/hotkeys.h"
+#include "frontend/joystick.h"
 #include "kelmaron/ini_file.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
+#include "support/virtual_joystick.h"
 #include "windows/hotkey_dialog.h"
 #include "windows/input_dialog.h"
 
@@ -173,6 +175,22 @@ TEST_F(KeyDialogs, InputTurboRowsAndCancel) {
     });
     EXPECT_EQ(g_joypadMapping, before);
     EXPECT_EQ(ReadIniInt("Controller6", "Left", -1), -1);
+}
+
+TEST_F(KeyDialogs, InputTakesAJoystickInTheFocusedControl) {
+    VirtualJoystick joystick;
+    InitJoystick();
+    Open(OpenInputConfigDialog, [&joystick](QWidget& dialog) {
+        QLabel& up = Capture(dialog, "Up");
+        up.setFocus();
+        joystick.SetAxes(-32768, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return up.text() == "(J0)Left"; }, 2000));
+        EXPECT_TRUE(Capture(dialog, "Left").hasFocus());
+        Click(dialog, "&OK");
+    });
+    CloseJoystick();
+    EXPECT_EQ(g_joypadMapping[0].Up, Key::Joystick(0, JoystickInput::Left));
+    EXPECT_EQ(ReadIniInt("Controller0", "Up", -1), 0x8000);
 }
 
 TEST_F(KeyDialogs, InputCloseKeepsTheEditsUnsaved) {
