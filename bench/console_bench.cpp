@@ -33,9 +33,8 @@ BENCH(SceneSuperGrafx) {
     MeasureScene("heavy_sgx");
 }
 
-// For counting instructions, which a busy machine does not disturb. Divide by 1,000 the total of
-//   valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*' \
-//       vorbel_console_bench ThousandHeavyFrames
+// For counting instructions, which a busy machine does not disturb. Divide by 1,000 the total that
+// valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*' gives for this, in vorbel_console_bench.
 BENCH(ThousandHeavyFrames) {
     Console console;
     console.Open(CartridgePath("heavy"));
