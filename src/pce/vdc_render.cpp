@@ -250,6 +250,9 @@ void Video_DrawBackgroundLine(const VdcChip& vdc, uint32_t* line, bool shown) {
 }
 
 void Video_DrawSpriteLine(VdcChip& vdc, uint32_t* line, bool shown) {
+    // Hidden sprites matter only for the interrupts that they may raise.
+    if (!shown && !(vdc.CR & (Control::OverflowIrq | Control::CollisionIrq)))
+        return;
     CellList list;
     const auto cells = EvaluateSprites(vdc, list);
     if (cells.empty())
