@@ -73,6 +73,7 @@ void DecodeTileRow(VdcChip& vdc, unsigned tile, unsigned row) {
 void DecodeSpriteRow(VdcChip& vdc, unsigned cell, unsigned row) {
     const uint16_t* planes = &vdc.VRAM[cell * VdcChip::kSpriteCellWords + row];
     std::array<uint64_t, 2> halves{};
+#pragma GCC unroll 4
     for (int plane = 0; plane < 4; ++plane) {
         const uint16_t bits = planes[plane * 16];
         halves[0] |= kSpreadBits[bits >> 8] << plane;
