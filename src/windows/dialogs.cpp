@@ -11,6 +11,9 @@ QWidget* g_mainWindow = nullptr;
 
 namespace {
 
+// Room for the sizes and dates of the files in the chooser's list, which its own default cuts.
+constexpr QSize kChooserSize{760, 460};
+
 // The toolkit takes the patterns from the last parentheses, which the chooser is told to hide.
 QString NameFilter(const FileFilter& filter) {
     QString patterns = QString::fromStdString(filter.patterns);
@@ -33,6 +36,7 @@ std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.resize(dialog.sizeHint().expandedTo(kChooserSize));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
