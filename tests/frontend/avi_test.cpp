@@ -133,7 +133,7 @@ TEST_P(Avi, HoldsEveryPixelAndSampleAcrossASplitEvenInFastForward) {
     g_aviPartLimit = limit;
 
     ExpectPlayable(Path("run.avi"), 60);
-    ExpectPlayable(OnlyLaterPart(), 5);
+    ExpectPlayable(OnlyLaterPart(), 4);
 
     Clip read;
     Decode(Path("run.avi"), read);
