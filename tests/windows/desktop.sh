@@ -20,6 +20,7 @@ trap finish EXIT
 
 fail() {
     echo "FAILED: $*"
+    [[ -f $folder/log.txt ]] && tail -n 60 "$folder/log.txt"
     exit 1
 }
 
@@ -38,11 +39,16 @@ export DISPLAY=:$(cat "$folder/display")
 openbox 2>/dev/null &
 pids+=($!)
 
-# Waits for a window of the program and gives it the keyboard.
+# Waits for a window of the program and gives it the keyboard. Windows come and go meanwhile, and
+# xdotool gives up on one that went while it looked.
 focus() {
-    local window
-    window=$(timeout 20 xdotool search --sync --name "$1" | head -1) || fail "no window \"$1\""
-    xdotool windowactivate --sync "$window"
+    local window try
+    for try in $(seq 200); do
+        window=$(xdotool search --name "$1" 2>/dev/null | head -1) &&
+            [[ -n $window ]] && xdotool windowactivate --sync "$window" 2>/dev/null && return
+        sleep 0.1
+    done
+    fail "no window \"$1\""
 }
 
 cat >"$folder/exit.lua" <<EOF
@@ -53,13 +59,18 @@ emu.registerexit(function()
 end)
 EOF
 
+# The system's message bus and font libraries keep memory to the end, where the leak checker of a
+# sanitized build cannot follow it.
+printf 'leak:libdbus-1\nleak:libfontconfig\n' >"$folder/leaks.txt"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$folder/leaks.txt
+
 SDL_AUDIODRIVER=dummy "$folder/vorbel" "$folder/demo.pce" -lua "$folder/exit.lua" \
     >"$folder/log.txt" 2>&1 &
 vorbel=$!
 pids+=($vorbel)
 
 focus '^Vorbel svn211 demo$'
-timeout 20 xdotool search --sync --name '^exit\.lua$' >/dev/null || fail "no script window"
+focus '^exit\.lua$'
 focus '^Vorbel svn211 demo$'
 xdotool key shift+l # Record Movie
 focus '^Record movie$'
