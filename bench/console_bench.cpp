@@ -34,7 +34,8 @@ BENCH(SceneSuperGrafx) {
 }
 
 // For counting instructions, which a busy machine does not disturb. Divide by 1,000 the total of
-//   valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*' vorbel_bench ThousandHeavyFrames
+//   valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*' vorbel_console_bench
+//   ThousandHeavyFrames
 BENCH(ThousandHeavyFrames) {
     Console console;
     console.Open(CartridgePath("heavy"));

@@ -157,13 +157,15 @@ bool Rerecord(MovieFile movie) {
     if (size_t(EmuFrameCount) > movie.frames.size() + kMaxBridgedFrames)
         return RefuseStateAfterEnd(movie);
     movie.frames.resize(EmuFrameCount);
-    movie.rerecordCount = g_rerecordCounter;
-    CountUp(movie.rerecordCount);
+    int32_t counter = g_rerecordCounter;
+    if (g_countRerecords)
+        CountUp(counter);
+    movie.rerecordCount = g_countRerecords ? counter : g_currentMovie.rerecordCount;
     if (!WriteMovie(movie, g_moviePath)) {
         ShowFailure("Movie file not rewritten.");
         return false;
     }
-    g_rerecordCounter = movie.rerecordCount;
+    g_rerecordCounter = counter;
     g_currentMovie = std::move(movie);
     g_movieMode = MovieMode::Recording;
     OpenMovieOutput();

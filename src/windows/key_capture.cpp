@@ -92,12 +92,15 @@ void PadKeyCapture::timerEvent(QTimerEvent*) {
 
 void HotkeyCapture::OnKey(KeyCode key, uint16_t modifiers, bool down) {
     const uint16_t modifier = ModifierOf(key);
-    if (down && modifier)
-        loneModifier_ = modifiers & ~modifier ? Key::None : key;
-    else if (down)
-        Capture(key, modifiers);
-    else if (key == loneModifier_)
+    if (down) {
+        // Alone until anything else goes down: Ctrl+F5 must not leave Ctrl behind.
+        loneModifier_ = modifier && !(modifiers & ~modifier) ? key : Key::None;
+        if (!modifier)
+            Capture(key, modifiers);
+    } else if (key == loneModifier_) {
+        loneModifier_ = Key::None;
         Capture(key, 0);
+    }
 }
 
 void HotkeyCapture::focusOutEvent(QFocusEvent* event) {
