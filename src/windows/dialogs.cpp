@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -11,7 +13,8 @@ QWidget* g_mainWindow = nullptr;
 
 namespace {
 
-// Room for the sizes and dates of the files in the chooser's list, which its own default cuts.
+// Room for the names, sizes and dates of the files in the chooser's list, which its own default
+// cuts.
 constexpr QSize kChooserSize{760, 460};
 
 // The toolkit takes the patterns from the last parentheses, which the chooser is told to hide.
@@ -37,6 +40,11 @@ std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.resize(dialog.sizeHint().expandedTo(kChooserSize));
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView& columns = *list->header();
+        columns.setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns.setSectionResizeMode(0, QHeaderView::Stretch); // the name
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
