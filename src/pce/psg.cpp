@@ -15,18 +15,7 @@ BandLimitedSynth PsgNoiseSynth(8);
 
 namespace {
 
-enum Register {
-    Select,
-    GlobalBalance,
-    FrequencyLow,
-    FrequencyHigh,
-    Control,
-    Balance,
-    Sample,
-    NoiseControl,
-    LfoFrequency,
-    LfoControl
-};
+using namespace PsgRegister;
 
 constexpr int kFirstNoiseChannel = 4;
 constexpr int kSampleMask = 31;
