@@ -4,12 +4,13 @@
 #include "frontend/sound_driver.h"
 #include "windows/dialogs.h"
 
+#include <QComboBox>
 #include <QInputDialog>
 
 namespace {
 
-// Wide enough for the window manager to show the whole title.
-constexpr int kDialogWidth = 300;
+// Wide enough for the window manager to show the dialog's whole title.
+constexpr int kListWidth = 260;
 
 AviCodec g_lastCodec = AviCodec::Uncompressed;
 
@@ -23,7 +24,7 @@ std::optional<AviCodec> ChooseCodec() {
     dialog.setComboBoxItems(names);
     dialog.setComboBoxEditable(false);
     dialog.setTextValue(names[int(g_lastCodec)]);
-    dialog.setMinimumWidth(kDialogWidth);
+    dialog.findChild<QComboBox*>()->setMinimumWidth(kListWidth); // the dialog fits itself to it
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return g_lastCodec = AviCodec(names.indexOf(dialog.textValue()));
