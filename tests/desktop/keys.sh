@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program under a virtual display with a window manager, as a user would:
-# arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, F12 writes a screenshot and Pause
-# stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves it. Usage: keys.sh PROGRAM CARTRIDGE
+# arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, Shift+F10 saves slot 0, Tab runs fast,
+# F12 writes a screenshot and Pause stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves
+# it. Usage: keys.sh PROGRAM CARTRIDGE
 set -euo pipefail
 program=$1
 cartridge=$2
@@ -94,6 +95,22 @@ went_back() {
 }
 eventually went_back || fail "F3 did not load slot 3"
 (($(states) == 1)) || fail "F3 saved as well"
+
+# Tab and F10 are the window's own keys elsewhere; here they are hotkeys.
+timeout 10 xdotool key shift+F10
+eventually exists '*.nc0' || fail "Shift+F10 saved no state in slot 0"
+frames_in_a_second() {
+    local before
+    before=$(frames)
+    sleep 1
+    echo $(($(frames) - before))
+}
+normal=$(frames_in_a_second)
+timeout 10 xdotool keydown Tab
+fast=$(frames_in_a_second)
+timeout 10 xdotool keyup Tab
+echo "Tab: $fast frames in a second, $normal without it"
+((fast > 2 * normal)) || fail "Tab ran $fast frames in a second, against $normal without it"
 
 timeout 10 xdotool key F12
 eventually exists '*.png' || fail "F12 wrote no screenshot"
