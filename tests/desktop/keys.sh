@@ -71,9 +71,13 @@ running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 
 eventually running || fail "no frames run"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name 'game' | head -n 1) ||
-    fail "no main window"
-timeout 10 xdotool windowactivate --sync "$window" || fail "cannot activate the main window"
+# Windows come and go meanwhile, and xdotool gives up on one that went while it looked.
+activate() {
+    local window
+    window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) &&
+        [[ -n $window ]] && timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null
+}
+eventually activate ' game$' || fail "no main window"
 sleep 0.5
 
 timeout 10 xdotool keydown Right
@@ -125,9 +129,7 @@ eventually running || fail "a second Pause did not resume"
 timeout 10 xdotool key alt+c
 sleep 0.5
 timeout 10 xdotool key h
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Hotkey Configuration$' | head -n 1) ||
-    fail "no hotkey dialog"
-timeout 10 xdotool windowactivate --sync "$dialog" || fail "cannot activate the hotkey dialog"
+eventually activate '^Hotkey Configuration$' || fail "no hotkey dialog"
 timeout 10 xdotool key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
 saved_hotkey() {
     grep -qx 'PlayMovieFromBeginning=116' vorbel.ini && grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
