@@ -27,7 +27,8 @@ fail() {
     echo "FAIL: $*"
     echo "--- frames"
     tail -n 5 "$folder/frames.txt" 2>/dev/null || true
-    echo "--- files"; find . -type f | sort
+    echo "--- files"
+    find "$folder" -type f | sort
     echo "--- program"
     cat "$folder/program.log" 2>/dev/null || true
     exit 1
@@ -124,6 +125,7 @@ sleep 0.2
 running && fail "Pause did not pause"
 timeout 10 xdotool key Pause
 eventually running || fail "a second Pause did not resume"
+
 # In the hotkey dialog the keys are captured instead: Ctrl+F5 into the first row of the Movie page,
 # Escape into the other four, and the focus comes to OK.
 timeout 10 xdotool key alt+c
@@ -132,7 +134,8 @@ timeout 10 xdotool key h
 eventually activate '^Hotkey Configuration$' || fail "no hotkey dialog"
 timeout 10 xdotool key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
 saved_hotkey() {
-    grep -qx 'PlayMovieFromBeginning=116' vorbel.ini && grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
+    grep -qx 'PlayMovieFromBeginning=116' vorbel.ini &&
+        grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
         grep -qx 'ToggleReadOnly=27' vorbel.ini
 }
 eventually saved_hotkey || fail "the hotkey dialog did not save Ctrl+F5"
