@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program under a virtual display with a window manager, as a user would:
-# arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, F12 writes a screenshot and Pause
-# stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves it. Usage: keys.sh PROGRAM CARTRIDGE
+# arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, Shift+F10 saves slot 0, Tab runs fast,
+# F12 writes a screenshot and Pause stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves
+# it. Usage: keys.sh PROGRAM CARTRIDGE
 set -euo pipefail
 program=$1
 cartridge=$2
@@ -26,7 +27,8 @@ fail() {
     echo "FAIL: $*"
     echo "--- frames"
     tail -n 5 "$folder/frames.txt" 2>/dev/null || true
-    echo "--- files"; find . -type f | sort
+    echo "--- files"
+    find "$folder" -type f | sort
     echo "--- program"
     cat "$folder/program.log" 2>/dev/null || true
     exit 1
@@ -70,9 +72,13 @@ running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 
 eventually running || fail "no frames run"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name 'game' | head -n 1) ||
-    fail "no main window"
-timeout 10 xdotool windowactivate --sync "$window" || fail "cannot activate the main window"
+# Windows come and go meanwhile, and xdotool gives up on one that went while it looked.
+activate() {
+    local window
+    window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) &&
+        [[ -n $window ]] && timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null
+}
+eventually activate ' game$' || fail "no main window"
 sleep 0.5
 
 timeout 10 xdotool keydown Right
@@ -95,6 +101,22 @@ went_back() {
 eventually went_back || fail "F3 did not load slot 3"
 (($(states) == 1)) || fail "F3 saved as well"
 
+# Tab and F10 are the window's own keys elsewhere; here they are hotkeys.
+timeout 10 xdotool key shift+F10
+eventually exists '*.nc0' || fail "Shift+F10 saved no state in slot 0"
+frames_in_a_second() {
+    local before
+    before=$(frames)
+    sleep 1
+    echo $(($(frames) - before))
+}
+normal=$(frames_in_a_second)
+timeout 10 xdotool keydown Tab
+fast=$(frames_in_a_second)
+timeout 10 xdotool keyup Tab
+echo "Tab: $fast frames in a second, $normal without it"
+((fast > 2 * normal)) || fail "Tab ran $fast frames in a second, against $normal without it"
+
 timeout 10 xdotool key F12
 eventually exists '*.png' || fail "F12 wrote no screenshot"
 
@@ -103,17 +125,17 @@ sleep 0.2
 running && fail "Pause did not pause"
 timeout 10 xdotool key Pause
 eventually running || fail "a second Pause did not resume"
+
 # In the hotkey dialog the keys are captured instead: Ctrl+F5 into the first row of the Movie page,
 # Escape into the other four, and the focus comes to OK.
 timeout 10 xdotool key alt+c
 sleep 0.5
 timeout 10 xdotool key h
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Hotkey Configuration$' | head -n 1) ||
-    fail "no hotkey dialog"
-timeout 10 xdotool windowactivate --sync "$dialog" || fail "cannot activate the hotkey dialog"
+eventually activate '^Hotkey Configuration$' || fail "no hotkey dialog"
 timeout 10 xdotool key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
 saved_hotkey() {
-    grep -qx 'PlayMovieFromBeginning=116' vorbel.ini && grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
+    grep -qx 'PlayMovieFromBeginning=116' vorbel.ini &&
+        grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
         grep -qx 'ToggleReadOnly=27' vorbel.ini
 }
 eventually saved_hotkey || fail "the hotkey dialog did not save Ctrl+F5"

@@ -103,6 +103,11 @@ TEST_F(Joystick, CaptureTakesEachNewMovementOnce) {
     now += 1s;
     SetButton(33, true);
     EXPECT_EQ(Capture(), Key::Joystick(0, 41)) << "shown as the Z axis";
+
+    now += 1s;
+    SetButton(0, true);
+    SetHat(SDL_HAT_LEFTDOWN);
+    EXPECT_EQ(Capture(), Key::Joystick(0, JoystickInput::HatDownLeft)) << "the hat goes first";
 }
 
 TEST_F(Joystick, CaptureDropsWhatFollowsWithin300Milliseconds) {

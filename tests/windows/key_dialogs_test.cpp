@@ -195,6 +195,10 @@ TEST_F(KeyDialogs, InputTakesAJoystickInTheFocusedControl) {
 
 TEST_F(KeyDialogs, InputCloseKeepsTheEditsUnsaved) {
     Open(OpenInputConfigDialog, [](QWidget& dialog) {
+        // The dialog's own keys are not captured.
+        Strike(Capture(dialog, "Run"), Qt::Key_F10);
+        Strike(Capture(dialog, "Run"), Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(Capture(dialog, "Run").text(), "Enter");
         Strike(Capture(dialog, "Run"), Qt::Key_Space);
         dialog.close();
     });
