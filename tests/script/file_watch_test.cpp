@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,6 +33,36 @@ TEST(SaveDetector, ReportsEachFinishedSaveOnce) {
     EXPECT_EQ(reports(), 0);
     fs::rename(sandbox.Path("other.lua"), path);
     EXPECT_EQ(reports(), 1);
+}
+
+// Waits for the watching thread, which looks every tenth of a second.
+bool Becomes(const std::atomic<int>& saves, int count) {
+    for (int wait = 0; wait < 100 && saves != count; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return saves == count;
+}
+
+TEST(FileWatch, CallsBackOnItsOwnThreadForTheFileItWatchesNow) {
+    Sandbox sandbox;
+    const std::string first = sandbox.Write("a.lua", "one");
+    std::atomic<int> saves = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> onOtherThread = true;
+    FileWatch watch([&] {
+        onOtherThread = onOtherThread && std::this_thread::get_id() != caller;
+        ++saves;
+    });
+    watch.Watch(first);
+    sandbox.Write("a.lua", "three");
+    EXPECT_TRUE(Becomes(saves, 1));
+
+    watch.Watch(sandbox.Write("b.lua", "two"));
+    sandbox.Write("a.lua", "four");
+    sandbox.Write("b.lua", "five!");
+    EXPECT_TRUE(Becomes(saves, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(saves, 2) << "the first file is no longer watched";
+    EXPECT_TRUE(onOtherThread);
 }
 
 TEST(ScriptPath, TriesTheCurrentFolderThenTheBase) {
