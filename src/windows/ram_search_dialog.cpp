@@ -191,8 +191,8 @@ private:
             radio->installEventFilter(this);
             connect(radio, &QRadioButton::clicked, this, [=, this, &setting] {
                 ChangeSettings([&] { setting = choice.value; });
-                // Arrow keys must be able to travel on through the group. The difference is
-                // typed before the choice of Different By, which therefore keeps the focus.
+                // Arrow keys must be able to travel on through the group. Of the operators,
+                // only Modulo sends the focus on to its box.
                 if (edit && choice.value != 'd' && !arrowKeyHeld_) {
                     edit->setFocus();
                     edit->selectAll();
