@@ -16,24 +16,7 @@
 
 namespace {
 
-enum Register {
-    BusStatus, // a write selects the drive
-    BusData,
-    IrqMask, // and ACK
-    IrqStatus,
-    BusReset,
-    LevelLow,
-    LevelHigh,
-    Subchannel,  // a write unlocks the backup RAM
-    AutoAckData, // a write sets the low byte of the ADPCM address
-    AdpcmAddressHigh,
-    AdpcmData,
-    AdpcmDma,
-    AdpcmStatus,
-    AdpcmControl,
-    AdpcmRate,
-    FaderCommand,
-};
+using namespace CdUnitRegister;
 
 constexpr uint8_t CDUNIT_IRQ_ADPCM_HALF = 0x04;
 constexpr uint8_t CDUNIT_IRQ_ADPCM_END = 0x08;

@@ -6,6 +6,28 @@ struct StateBuffer;
 
 // The console's side of the CD-ROM unit: the registers at 0x1800, IRQ2 and the CD-DA fader.
 
+// The registers, by the low four bits of their address.
+namespace CdUnitRegister {
+enum Register : uint8_t {
+    BusStatus, // a write selects the drive
+    BusData,
+    IrqMask, // and ACK
+    IrqStatus,
+    BusReset,
+    LevelLow,
+    LevelHigh,
+    Subchannel,  // a write unlocks the backup RAM
+    AutoAckData, // a write sets the low byte of the ADPCM address
+    AdpcmAddressHigh,
+    AdpcmData,
+    AdpcmDma,
+    AdpcmStatus,
+    AdpcmControl,
+    AdpcmRate,
+    FaderCommand,
+};
+}
+
 // CD games reach the backup RAM only while this is set.
 inline bool bBRAMEnabled = false;
 

@@ -16,7 +16,7 @@ class CdRegisters : public testing::Test, public CdConsole {
 protected:
     void SetUp() override { ASSERT_TRUE(Boot()) << log; }
 
-    static uint8_t Flags() { return PCE_Peek(0x1FE000 + IrqStatus) & 0x7C; }
+    static uint8_t Flags() { return PCE_Peek(0x1FE000 + kPage + IrqStatus) & 0x7C; }
     static bool IrqLine() { return CpuState.IRQlow & Irq::Cd; }
 
     Bytes Sense() {
@@ -49,7 +49,7 @@ protected:
             case 2: Send({0xD9, uint8_t(value % 5), 0, 0, 0, sector, 0, 0, 0, 0}); break;
             case 3: CommandAdpcm(value, 0x70); break;
             case 4: Out(IrqMask, value & 0x7F); break;
-            case 5: Out(Reset, value & sector & 2), Out(Reset, 0); break;
+            case 5: Out(BusReset, value & sector & 2), Out(BusReset, 0); break;
             case 6:
             case 7:
                 for (int i = 0; i < 2; ++i)
@@ -59,9 +59,9 @@ protected:
             case 9:
             case 10:
                 CpuState.timestamp += 6; // as in a block transfer, which polls after the access
-                CdUnit_Write(LevelLow + random() % 11, value);
+                CdUnit_Write(kPage + LevelLow + random() % 11, value);
                 break;
-            default: seen.push_back(In(Register(Bus + random() % 16)));
+            default: seen.push_back(In(CdUnitRegister::Register(random() % 16)));
             }
             for (int polls = random() % 8 ? random() % 8 : random() % 4000; polls > 0; --polls) {
                 Wait(2 + random() % 30, 32);
@@ -127,21 +127,21 @@ TEST_F(CdRegisters, ASectorKeepsItsTimesAndRaisesItsInterrupts) {
     // A full FIFO survives a state, and a tool's look takes no byte.
     EndFrame();
     ASSERT_TRUE(LoadState(SaveState()));
-    PCE_Peek(0x1FE000 + AutoAck);
+    PCE_Peek(0x1FE000 + kPage + AutoAckData);
     std::string sector;
     while (sector.size() < kDataSectorSize) {
-        sector += char(CdUnit_Read(AutoAck));
+        sector += char(CdUnit_Read(kPage + AutoAckData));
         Wait(14);
-        ASSERT_EQ(CdUnit_Read(Bus), DataIn & ~0x40);
+        ASSERT_EQ(CdUnit_Read(kPage + BusStatus), DataIn & ~0x40);
         Wait(1);
     }
     EXPECT_TRUE(sector == NoiseSectors(11, 1, kDataSectorSize));
-    EXPECT_EQ(In(Bus), Status);
+    EXPECT_EQ(In(BusStatus), Status);
     EXPECT_EQ(Flags(), kDone);
 
-    Out(Reset, 2);
+    Out(BusReset, 2);
     EXPECT_FALSE(IrqLine());
-    EXPECT_EQ(In(Bus), Free);
+    EXPECT_EQ(In(BusStatus), Free);
 }
 
 TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
@@ -182,8 +182,8 @@ TEST_F(CdRegisters, SubchannelBytesSpellThePosition) {
 }
 
 TEST_F(CdRegisters, FadesTakeTheirStepsAndOutlastAReset) {
-    Out(Fade, 8);
-    Out(Fade, 10);
+    Out(FaderCommand, 8);
+    Out(FaderCommand, 10);
     Wait(429'310 * 100 + 200'000, 1000); // a step is 6 s * 655 / 65,536
     EXPECT_EQ(Saved("PECD", "CurrentCDVolume"), 36);
     EXPECT_EQ(Saved("APCM", "CurrentVolume"), 4);
@@ -202,7 +202,7 @@ TEST_F(CdRegisters, FadesTakeTheirStepsAndOutlastAReset) {
         return loudest;
     };
     EXPECT_EQ(loudestLevel(), 0);
-    Out(Fade, 0);
+    Out(FaderCommand, 0);
     EXPECT_NEAR(loudestLevel(), 16000, 100);
 }
 
@@ -211,15 +211,15 @@ TEST_F(CdRegisters, AdpcmRamIsWrittenAndReadWithADelay) {
     for (const int value : {0x12, 0x34}) {
         Out(AdpcmData, value);
         Wait(71);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x05);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x05);
         Wait(1);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x01);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x01);
     }
     CommandAdpcm(0xFFFF, 0x0C);
     for (const int expected : {0x00, 0x12, 0x34}) {
         EXPECT_EQ(In(AdpcmData), expected);
         Wait(23);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x81);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x81);
     }
 }
 
@@ -277,8 +277,8 @@ TEST_F(CdRegisters, AStateHoldsAllThatAGameCanSeeAndAMovieStartsFresh) {
 TEST_F(CdRegisters, DamagedStatesRunOn) {
     PlayAudio(TestDisc::kTone, TestDisc::kEnd, 1);
     CommandAdpcm(0x8000, 0x70);
-    Out(Fade, 8);
-    Out(Fade, 10);
+    Out(FaderCommand, 8);
+    Out(FaderCommand, 10);
     EndFrame();
     const Bytes good = SaveState();
     const std::pair<const char*, std::vector<const char*>> kVariables[] = {
