@@ -18,11 +18,6 @@ namespace {
 
 using namespace CdUnitRegister;
 
-constexpr uint8_t CDUNIT_IRQ_ADPCM_HALF = 0x04;
-constexpr uint8_t CDUNIT_IRQ_ADPCM_END = 0x08;
-constexpr uint8_t CDUNIT_IRQ_SUBCHANNEL = 0x10;
-constexpr uint8_t CDUNIT_IRQ_TRANSFER_DONE = 0x20;
-constexpr uint8_t CDUNIT_IRQ_DATA_READY = 0x40;
 constexpr uint8_t kAdpcmIrqs = CDUNIT_IRQ_ADPCM_HALF | CDUNIT_IRQ_ADPCM_END;
 constexpr uint8_t kDriveIrqs =
     CDUNIT_IRQ_SUBCHANNEL | CDUNIT_IRQ_TRANSFER_DONE | CDUNIT_IRQ_DATA_READY;

@@ -28,6 +28,13 @@ enum Register : uint8_t {
 };
 }
 
+// The interrupts, as bits of IrqStatus and IrqMask.
+inline constexpr uint8_t CDUNIT_IRQ_ADPCM_HALF = 0x04;
+inline constexpr uint8_t CDUNIT_IRQ_ADPCM_END = 0x08;
+inline constexpr uint8_t CDUNIT_IRQ_SUBCHANNEL = 0x10;
+inline constexpr uint8_t CDUNIT_IRQ_TRANSFER_DONE = 0x20;
+inline constexpr uint8_t CDUNIT_IRQ_DATA_READY = 0x40;
+
 // CD games reach the backup RAM only while this is set.
 inline bool bBRAMEnabled = false;
 

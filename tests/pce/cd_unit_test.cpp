@@ -9,7 +9,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint8_t kHalf = 0x04, kEnd = 0x08, kSubchannel = 0x10, kDone = 0x20, kReady = 0x40;
 constexpr int kSectorOfAudio = 95455; // clocks, rounded up
 
 class CdRegisters : public testing::Test, public CdConsole {
@@ -116,13 +115,13 @@ TEST_F(CdRegisters, CommandsAnswerWithDataOrSense) {
 }
 
 TEST_F(CdRegisters, ASectorKeepsItsTimesAndRaisesItsInterrupts) {
-    Out(IrqMask, kReady | kDone);
+    Out(IrqMask, CDUNIT_IRQ_DATA_READY | CDUNIT_IRQ_TRANSFER_DONE);
     Send({0x08, 0, 0, 11, 1, 0});
     Wait(116362);
     EXPECT_FALSE(IrqLine());
     Wait(1);
     EXPECT_TRUE(IrqLine());
-    EXPECT_EQ(Flags(), kReady);
+    EXPECT_EQ(Flags(), CDUNIT_IRQ_DATA_READY);
 
     // A full FIFO survives a state, and a tool's look takes no byte.
     EndFrame();
@@ -137,7 +136,7 @@ TEST_F(CdRegisters, ASectorKeepsItsTimesAndRaisesItsInterrupts) {
     }
     EXPECT_TRUE(sector == NoiseSectors(11, 1, kDataSectorSize));
     EXPECT_EQ(In(BusStatus), Status);
-    EXPECT_EQ(Flags(), kDone);
+    EXPECT_EQ(Flags(), CDUNIT_IRQ_TRANSFER_DONE);
 
     Out(BusReset, 2);
     EXPECT_FALSE(IrqLine());
@@ -156,7 +155,7 @@ TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
         SCOPED_TRACE(int(mode));
         PlayAudio(TestDisc::kTone, TestDisc::kTone + 2, mode);
         Wait(kSectorOfAudio * 5 / 2);
-        EXPECT_EQ(bool(Flags() & kDone), signals);
+        EXPECT_EQ(bool(Flags() & CDUNIT_IRQ_TRANSFER_DONE), signals);
         const Bytes position = Position();
         EXPECT_EQ(position.at(0), status);
         if (mode != 0) {
@@ -170,7 +169,7 @@ TEST_F(CdRegisters, SubchannelBytesSpellThePosition) {
     Execute({0xD8, 1, 0x00, 0x02, 0x43, 0, 0, 0, 0, 0x40});
     Bytes frames;
     for (int polls = 0; frames.size() < 2 * 98 && polls < 100'000; ++polls)
-        if (In(IrqStatus) & kSubchannel)
+        if (In(IrqStatus) & CDUNIT_IRQ_SUBCHANNEL)
             frames.push_back(In(Subchannel));
     ASSERT_EQ(frames.size(), 2 * 98u);
     EXPECT_EQ(frames[98], 0x00);
@@ -232,6 +231,7 @@ TEST_F(CdRegisters, AdpcmDecodesAtItsRateAndWraps) {
     CommandAdpcm(4, 0x10);
     Out(AdpcmControl, 0x60);
     // Playback begins at the second nibble. A 7 adds 15/8 of the steps 16, 34, 73, 157, 337, 724.
+    constexpr uint8_t kHalf = CDUNIT_IRQ_ADPCM_HALF, kEnd = CDUNIT_IRQ_ADPCM_END;
     const std::pair<int, uint8_t> kNibbles[] = {{2078, 0},     {2141, 0},     {2277, 0},
                                                 {2570, 0},     {3201, kHalf}, {462, kHalf},
                                                 {1648, kHalf}, {1842, kEnd}};
