@@ -310,7 +310,9 @@ bool LoadStateMovie(const std::string& statePath) {
     if (g_movieMode != MovieMode::Inactive &&
         !(g_movieReadOnly ? ResumePlayback() : Rerecord(std::move(movie))))
         return false;
-    g_movieFresh = false;
+    // A read-only load writes nothing, so the backup stays due until the first read+write load.
+    if (!g_movieReadOnly)
+        g_movieFresh = false;
     g_pendingCommands = 0;
     return true;
 }

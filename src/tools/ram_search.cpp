@@ -163,6 +163,15 @@ uint32_t RamSearch::FirstItemOf(const Region& region) const {
 void RamSearch::RefreshValues() {
     if (GameHasChanged())
         return Reset();
+    // All at once, so that the previous values are those that the last search saw, also where a
+    // region's items reach into the next region.
+    if (std::exchange(copyPrevious_, false)) {
+        const uint32_t width = settings.Width();
+        for (const Region& region : regions_) {
+            if (const uint32_t end = EndOfItems(region, width); end > region.begin)
+                std::copy(&current_[region.begin], &current_[end], &previous_[region.begin]);
+        }
+    }
     for (size_t i = 0; i < regions_.size(); ++i) {
         // A byte that the next region's items hold is stored by that region's refresh, which must
         // see the change too.
@@ -170,7 +179,13 @@ void RamSearch::RefreshValues() {
             i + 1 < regions_.size() ? FirstItemOf(regions_[i + 1]) : UINT32_MAX;
         RefreshRegion(regions_[i], nextFirstItem);
     }
-    copyPrevious_ = false;
+}
+
+uint32_t RamSearch::EndOfItems(const Region& region, uint32_t width) const {
+    if (FirstItemOf(region) >= region.end)
+        return region.begin;
+    const uint32_t lastItem = settings.Step() == 2 ? (region.end - 1) & ~1u : region.end - 1;
+    return lastItem + width;
 }
 
 // Reads every byte of the region's items, also those that reach past its end. Counts are kept at
@@ -178,13 +193,8 @@ void RamSearch::RefreshValues() {
 void RamSearch::RefreshRegion(const Region& region, uint32_t nextFirstItem) {
     constexpr uint32_t kChunk = 32;
     const uint32_t width = settings.Width(), first = FirstItemOf(region);
-    if (first >= region.end)
-        return;
-    const uint32_t lastItem = settings.Step() == 2 ? (region.end - 1) & ~1u : region.end - 1;
-    const uint32_t end = lastItem + width;
+    const uint32_t end = EndOfItems(region, width);
     uint8_t* values = current_.data();
-    if (copyPrevious_)
-        std::copy(values + region.begin, values + end, previous_.data() + region.begin);
 
     // The padding after a block reads 0, as the buffer holds it.
     const bool inCd = region.begin >= kCdRamPosition;

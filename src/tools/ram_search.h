@@ -97,6 +97,8 @@ private:
     bool GameHasChanged() const;
     uint32_t FirstItemOf(const Region& region) const;
     uint32_t PositionOf(int index) const;
+    // Past the last byte of the region's last item; its start when it has none.
+    uint32_t EndOfItems(const Region& region, uint32_t width) const;
     void RefreshRegion(const Region& region, uint32_t nextFirstItem);
     // Calls `visit` with the settings' test of the item at a position; false if there is none.
     template <typename Visit>

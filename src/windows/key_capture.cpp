@@ -65,7 +65,9 @@ void KeyCapture::UpdateColors() {
                                          : static_cast<QRgb>(color_);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor(background));
-    colors.setColor(QPalette::WindowText, QColor(background ^ 0xFFFFFF));
+    // A label that takes the focus draws its disabled text in the Text role.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        colors.setColor(role, QColor(background ^ 0xFFFFFF));
     setPalette(colors);
 }
 

@@ -21,7 +21,7 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kBackupRamByte = (0xF7 << 13) + 100;
+constexpr uint32_t kBackupRamOffset = 100, kBackupRamByte = (0xF7 << 13) + kBackupRamOffset;
 constexpr int kStateFrame = 10;
 const std::string kNotes(300, 'n');
 
@@ -93,7 +93,7 @@ const SaveKind kSaves[] = {
             std::string file = FileText(path);
             if (file.size() != old.size())
                 return false;
-            file[kBackupRamByte - (0xF7 << 13)] = old[kBackupRamByte - (0xF7 << 13)];
+            file[kBackupRamOffset] = old[kBackupRamOffset];
             return file == old;
         },
         "Saved game not written.",

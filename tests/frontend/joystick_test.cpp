@@ -1,52 +1,21 @@
 #include "frontend/joystick.h"
 
 #include "support/sandbox.h"
+#include "support/virtual_joystick.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kButtons = 40;
-
-// SDL's own stand-in for a game controller: two axes, one hat and forty buttons.
-class Joystick : public testing::Test {
+class Joystick : public testing::Test, public VirtualJoystick {
 protected:
     Joystick() {
-        // Holds the service while the program opens and closes it.
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-            throw std::runtime_error(SDL_GetError());
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 2;
-        desc.nbuttons = kButtons;
-        desc.nhats = 1;
-        desc.name = "Test Pad";
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        device_ = SDL_JoystickOpen(index_);
-        if (!device_)
-            throw std::runtime_error(SDL_GetError());
         InitJoystick();
         g_joystickState.reset();
     }
-    ~Joystick() override {
-        CloseJoystick();
-        SDL_JoystickClose(device_);
-        SDL_JoystickDetachVirtual(index_);
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
-
-    void SetAxes(int16_t x, int16_t y) {
-        SDL_JoystickSetVirtualAxis(device_, 0, x);
-        SDL_JoystickSetVirtualAxis(device_, 1, y);
-    }
-    void SetHat(uint8_t position) { SDL_JoystickSetVirtualHat(device_, 0, position); }
-    void SetButton(int button, bool down) { SDL_JoystickSetVirtualButton(device_, button, down); }
+    ~Joystick() override { CloseJoystick(); }
 
     static JoystickState Play() {
         PollJoystick();
@@ -66,8 +35,6 @@ protected:
 
     Sandbox sandbox;
     std::chrono::steady_clock::time_point now{1h};
-    int index_;
-    SDL_Joystick* device_;
 };
 
 TEST_F(Joystick, LogsTheDeviceThatIsUsed) {
@@ -118,7 +85,7 @@ TEST_F(Joystick, PlayReadsButtonsZeroToThirtyTwo) {
 TEST_F(Joystick, OneThatIsUnpluggedReadsIdle) {
     SetButton(0, true);
     EXPECT_TRUE(Play().any());
-    SDL_JoystickDetachVirtual(index_);
+    Unplug();
     EXPECT_TRUE(Play().none());
     EXPECT_FALSE(PollJoystickForConfig(now + 1h));
 }

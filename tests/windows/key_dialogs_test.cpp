@@ -1,8 +1,10 @@
 #include "app/pad_mapping.h"
 #include "frontend/hotkeys.h"
+#include "frontend/joystick.h"
 #include "kelmaron/ini_file.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
+#include "support/virtual_joystick.h"
 #include "windows/hotkey_dialog.h"
 #include "windows/input_dialog.h"
 
@@ -65,6 +67,16 @@ protected:
         return control.palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     }
 
+    // Whether anything dark is drawn inside the control's frame, as its text would be.
+    static bool Inked(QLabel& control) {
+        const QImage image = control.grab(control.contentsRect().adjusted(2, 2, -2, -2)).toImage();
+        for (int y = 0; y < image.height(); y++)
+            for (int x = 0; x < image.width(); x++)
+                if (qGray(image.pixel(x, y)) < 0x80)
+                    return true;
+        return false;
+    }
+
     static void Strike(QWidget& control, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         control.setFocus();
         QTest::keyClick(&control, key, modifiers);
@@ -122,6 +134,10 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         QLabel& y = Capture(dialog, "Y");
         EXPECT_FALSE(y.isEnabled());
         EXPECT_EQ(Background(y), kGrey);
+        EXPECT_EQ(Text(y), 0x3F3F3Fu);
+        EXPECT_EQ(y.text(), "A") << "set in the ini file only, but shown";
+        EXPECT_TRUE(Inked(y));
+        EXPECT_TRUE(Inked(Capture(dialog, "I")));
         Click(dialog, "&OK");
     });
     const JoypadMapping& pad = g_joypadMapping[0];
@@ -159,6 +175,22 @@ TEST_F(KeyDialogs, InputTurboRowsAndCancel) {
     });
     EXPECT_EQ(g_joypadMapping, before);
     EXPECT_EQ(ReadIniInt("Controller6", "Left", -1), -1);
+}
+
+TEST_F(KeyDialogs, InputTakesAJoystickInTheFocusedControl) {
+    VirtualJoystick joystick;
+    InitJoystick();
+    Open(OpenInputConfigDialog, [&joystick](QWidget& dialog) {
+        QLabel& up = Capture(dialog, "Up");
+        up.setFocus();
+        joystick.SetAxes(-32768, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return up.text() == "(J0)Left"; }, 2000));
+        EXPECT_TRUE(Capture(dialog, "Left").hasFocus());
+        Click(dialog, "&OK");
+    });
+    CloseJoystick();
+    EXPECT_EQ(g_joypadMapping[0].Up, Key::Joystick(0, JoystickInput::Left));
+    EXPECT_EQ(ReadIniInt("Controller0", "Up", -1), 0x8000);
 }
 
 TEST_F(KeyDialogs, InputCloseKeepsTheEditsUnsaved) {
