@@ -30,11 +30,6 @@ std::string Wave(const std::string& samples, int rate = 44100) {
            n(samples.size(), 4) + samples + "tags after the samples";
 }
 
-std::string BigEndian(uint64_t value, int width) {
-    const std::string bytes = LittleEndian(value, width);
-    return {bytes.rbegin(), bytes.rend()};
-}
-
 struct NrgTrack {
     int mode, sectorSize;
     std::string gap, sectors;
