@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# desktop.sh PROGRAM CARTRIDGE: uses the real program in a display of its own, as a user would,
+# exit.sh PROGRAM CARTRIDGE: uses the real program in a display of its own, as a user would,
 # and checks that leaving it through File > Exit keeps all that the user made: the recording to
 # its last frame, a capture that can be played, what the script does on its way out, and the
 # configuration.
@@ -7,49 +7,10 @@ set -euo pipefail
 program=$1
 cartridge=$2
 
-folder=$(mktemp -d)
-pids=()
-finish() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$folder"
-}
-trap finish EXIT
+source "$(dirname "$0")/display.sh"
+report() { [[ -f $folder/log.txt ]] && tail -n 60 "$folder/log.txt"; }
 
-fail() {
-    echo "FAILED: $*"
-    [[ -f $folder/log.txt ]] && tail -n 60 "$folder/log.txt"
-    exit 1
-}
-
-# The program keeps its files in its own folder.
-cp "$program" "$folder/vorbel"
 cp "$cartridge" "$folder/demo.pce"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-    [[ -s $folder/display ]] && break
-    sleep 0.1
-done
-[[ -s $folder/display ]] || fail "no virtual display"
-export DISPLAY=:$(cat "$folder/display")
-openbox 2>/dev/null &
-pids+=($!)
-
-# Waits for a window of the program and gives it the keyboard. Windows come and go meanwhile, and
-# xdotool gives up on one that went while it looked.
-focus() {
-    local window try
-    for try in $(seq 200); do
-        window=$(xdotool search --name "$1" 2>/dev/null | head -1) &&
-            [[ -n $window ]] && xdotool windowactivate --sync "$window" 2>/dev/null && return
-        sleep 0.1
-    done
-    fail "no window \"$1\""
-}
 
 cat >"$folder/exit.lua" <<EOF
 emu.registerexit(function()
@@ -72,26 +33,26 @@ pids+=($vorbel)
 focus '^Vorbel svn211 demo$'
 focus '^exit\.lua$'
 focus '^Vorbel svn211 demo$'
-xdotool key shift+l # Record Movie
+press key shift+l # Record Movie
 focus '^Record movie$'
-xdotool type --delay 10 "$folder/run.mc2"
-xdotool key Return
+press type --delay 10 "$folder/run.mc2"
+press key Return
 
 focus '^Vorbel svn211 demo$'
-xdotool key alt+f
+press key alt+f
 sleep 0.5
-xdotool key a # Record &AVI...
+press key a # Record &AVI...
 focus '^Avi Thingy$'
-xdotool type --delay 10 "$folder/run.avi"
-xdotool key Return
+press type --delay 10 "$folder/run.avi"
+press key Return
 focus '^Video Compression$'
-xdotool key Return
+press key Return
 sleep 2 # two seconds of play
 
 focus '^Vorbel svn211 demo$'
-xdotool key alt+f
+press key alt+f
 sleep 0.5
-xdotool key x # E&xit
+press key x # E&xit
 timeout 20 tail --pid "$vorbel" -f /dev/null || fail "the program did not end"
 wait "$vorbel" || fail "the program ended with $?"
 

@@ -7,52 +7,16 @@ set -euo pipefail
 program=$1
 cartridge=$2
 
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-done
-
-folder=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$folder"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
+source "$(dirname "$0")/display.sh"
+report() {
     echo "--- frames"
     tail -n 5 "$folder/frames.txt" 2>/dev/null || true
     echo "--- files"
     find "$folder" -type f | sort
     echo "--- program"
     cat "$folder/program.log" 2>/dev/null || true
-    exit 1
 }
 
-# Waits up to fifteen seconds for a command to succeed: a busy disk can hold up a frame.
-eventually() {
-    local tries
-    for ((tries = 0; tries < 150; tries++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
-pids+=($!)
-eventually test -s "$folder/display" || fail "no display"
-export DISPLAY=":$(head -n 1 "$folder/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-
-# The program keeps its files beside itself.
-cp "$program" "$folder/vorbel"
 cp "$cartridge" "$folder/game.pce"
 cat >"$folder/frames.lua" <<'LUA'
 local log = io.open("frames.txt", "w")
@@ -72,27 +36,21 @@ running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 
 eventually running || fail "no frames run"
-# Windows come and go meanwhile, and xdotool gives up on one that went while it looked.
-activate() {
-    local window
-    window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) &&
-        [[ -n $window ]] && timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null
-}
 eventually activate ' game$' || fail "no main window"
 sleep 0.5
 
-timeout 10 xdotool keydown Right
+press keydown Right
 sleep 0.5
-timeout 10 xdotool keyup Right
+press keyup Right
 eventually grep -q ' Right$' frames.txt || fail "Right did not reach the pad"
 
 states() { find . -name '*.nc[0-9]' | wc -l; }
 exists() { [[ -n $(find . -name "$1") ]]; }
-timeout 10 xdotool key shift+F3
+press key shift+F3
 saved_at=$(last_frame)
 eventually exists '*.nc3' || fail "Shift+F3 saved no state in slot 3"
 sleep 1
-timeout 10 xdotool key F3
+press key F3
 # Loading goes back to the frame of the save.
 went_back() {
     awk -v at="$saved_at" 'NR > 1 && $1 < previous && $1 <= at + 10 { found = 1 }
@@ -102,7 +60,7 @@ eventually went_back || fail "F3 did not load slot 3"
 (($(states) == 1)) || fail "F3 saved as well"
 
 # Tab and F10 are the window's own keys elsewhere; here they are hotkeys.
-timeout 10 xdotool key shift+F10
+press key shift+F10
 eventually exists '*.nc0' || fail "Shift+F10 saved no state in slot 0"
 frames_in_a_second() {
     local before
@@ -111,28 +69,28 @@ frames_in_a_second() {
     echo $(($(frames) - before))
 }
 normal=$(frames_in_a_second)
-timeout 10 xdotool keydown Tab
+press keydown Tab
 fast=$(frames_in_a_second)
-timeout 10 xdotool keyup Tab
+press keyup Tab
 echo "Tab: $fast frames in a second, $normal without it"
 ((fast > 2 * normal)) || fail "Tab ran $fast frames in a second, against $normal without it"
 
-timeout 10 xdotool key F12
+press key F12
 eventually exists '*.png' || fail "F12 wrote no screenshot"
 
-timeout 10 xdotool key Pause
+press key Pause
 sleep 0.2
 running && fail "Pause did not pause"
-timeout 10 xdotool key Pause
+press key Pause
 eventually running || fail "a second Pause did not resume"
 
 # In the hotkey dialog the keys are captured instead: Ctrl+F5 into the first row of the Movie page,
 # Escape into the other four, and the focus comes to OK.
-timeout 10 xdotool key alt+c
+press key alt+c
 sleep 0.5
-timeout 10 xdotool key h
+press key h
 eventually activate '^Hotkey Configuration$' || fail "no hotkey dialog"
-timeout 10 xdotool key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
+press key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
 saved_hotkey() {
     grep -qx 'PlayMovieFromBeginning=116' vorbel.ini &&
         grep -qx 'PlayMovieFromBeginning MOD=2' vorbel.ini &&
