@@ -81,6 +81,7 @@ public:
     void RefreshCounts();
     int ItemCount() const { return itemCount_; }
     int RegionCount() const { return int(regions_.size()); }
+    // Item numbers here and in WouldSurvive and Eliminate are below ItemCount.
     SearchItem Item(int index) const;
     // The first item that starts at or after an address, in the list's order; ItemCount if none.
     int FirstItemAtOrAfter(uint32_t address) const;
