@@ -33,8 +33,9 @@ BENCH(SceneSuperGrafx) {
     MeasureScene("heavy_sgx");
 }
 
-// For counting instructions, which a busy machine does not disturb. Divide by 1,000 the total of
-//   valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*' vorbel_bench ThousandHeavyFrames
+// For counting instructions, which a busy machine does not disturb: divide by 1,000 the total of
+// valgrind --tool=callgrind --toggle-collect='PCE_RunFrame*', run on vorbel_console_bench with
+// this benchmark's name.
 BENCH(ThousandHeavyFrames) {
     Console console;
     console.Open(CartridgePath("heavy"));

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string BigEndian(uint64_t value, int width) {
-    const std::string bytes = LittleEndian(value, width);
-    return {bytes.rbegin(), bytes.rend()};
-}
-
 void ReadAround(int32_t sector) {
     std::array<uint8_t, kRawSectorSize> raw;
     std::array<uint8_t, kDataSectorSize> data;

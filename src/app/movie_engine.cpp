@@ -157,13 +157,15 @@ bool Rerecord(MovieFile movie) {
     if (size_t(EmuFrameCount) > movie.frames.size() + kMaxBridgedFrames)
         return RefuseStateAfterEnd(movie);
     movie.frames.resize(EmuFrameCount);
-    movie.rerecordCount = g_rerecordCounter;
-    CountUp(movie.rerecordCount);
+    int32_t counter = g_rerecordCounter;
+    if (g_countRerecords)
+        CountUp(counter);
+    movie.rerecordCount = g_countRerecords ? counter : g_currentMovie.rerecordCount;
     if (!WriteMovie(movie, g_moviePath)) {
         ShowFailure("Movie file not rewritten.");
         return false;
     }
-    g_rerecordCounter = movie.rerecordCount;
+    g_rerecordCounter = counter;
     g_currentMovie = std::move(movie);
     g_movieMode = MovieMode::Recording;
     OpenMovieOutput();
@@ -308,7 +310,9 @@ bool LoadStateMovie(const std::string& statePath) {
     if (g_movieMode != MovieMode::Inactive &&
         !(g_movieReadOnly ? ResumePlayback() : Rerecord(std::move(movie))))
         return false;
-    g_movieFresh = false;
+    // A read-only load writes nothing, so the backup stays due until the first read+write load.
+    if (!g_movieReadOnly)
+        g_movieFresh = false;
     g_pendingCommands = 0;
     return true;
 }

@@ -15,6 +15,9 @@ inline int32_t g_rerecordCounter = 0;
 inline std::string g_moviePath;   // absolute, as scripts change the folder; empty when unbound
 inline bool g_movieFresh = false; // playback was started and no state has been loaded since
 inline int32_t EmuFrameCount = 0; // frames run; during a movie, the index of its next frame
+// Cleared while a script that has turned rerecord counting off loads a state: the movie is cut and
+// recorded on as usual, and keeps its count.
+inline bool g_countRerecords = true;
 
 // Both start from a console that has just been given its game. A failure is shown to the user and
 // changes nothing.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "pce/joyport.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-inline constexpr int kPortCount = 5;
+inline constexpr int kPortCount = kJoyportCount;
 
-// One byte for each pad. From bit 0 up: I, II, Select, Run, Up, Right, Down, Left.
+// One byte for each pad, its buttons as in JoyBit.
 using PortBytes = std::array<uint8_t, kPortCount>;
 
 // The run state that the core, the tools and the front end share.

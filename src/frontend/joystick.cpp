@@ -74,6 +74,20 @@ JoystickState ReadStickAndButtons(int buttons) {
     return state;
 }
 
+// The axes, the hat and then the buttons, although a hat diagonal has a number above theirs.
+int FirstInReportOrder(const JoystickState& inputs) {
+    for (int input = 0; input < JoystickInput::FirstButton; input++)
+        if (inputs[input])
+            return input;
+    for (int input = JoystickInput::HatDownLeft; input <= JoystickInput::HatUpRight; input++)
+        if (inputs[input])
+            return input;
+    int input = JoystickInput::FirstButton;
+    while (!inputs[input])
+        input++;
+    return input;
+}
+
 } // namespace
 
 bool InitJoystick() {
@@ -132,8 +146,5 @@ std::optional<KeyCode> PollJoystickForConfig(std::chrono::steady_clock::time_poi
         return {};
     g_joystick.lastCapture = now;
 
-    int input = 0;
-    while (!moved[input])
-        input++;
-    return Key::Joystick(0, input);
+    return Key::Joystick(0, FirstInReportOrder(moved));
 }

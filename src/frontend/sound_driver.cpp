@@ -18,6 +18,9 @@ constexpr int32_t kOutputRate = 44100;
 constexpr int kFramesPerSecond = 60;
 constexpr size_t kChannels = 2;
 constexpr size_t kRingFrames = 10;
+// The device's period is a power of two: a period of a frame's 735 samples lasts as long as one of
+// 1,024 under the dummy driver, which held the game to 72 % of its speed.
+constexpr Uint16 kDevicePeriod = 512; // samples
 // A device that has taken nothing for this long must not freeze the program.
 constexpr std::chrono::milliseconds kStallLimit(500);
 
@@ -40,13 +43,13 @@ public:
         format.freq = rate;
         format.format = AUDIO_S16SYS;
         format.channels = kChannels;
-        format.samples = Uint16(rate / kFramesPerSecond); // one wake-up a frame paces evenly
+        format.samples = kDevicePeriod;
         format.userdata = this;
         format.callback = [](void* self, Uint8* stream, int bytes) {
             static_cast<SdlSound*>(self)->Drain(
                 {reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t)});
         };
-        frame_.resize(format.samples * kChannels);
+        frame_.resize(size_t(rate / kFramesPerSecond) * kChannels);
         ring_.resize(frame_.size() * kRingFrames);
         device_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
         if (!device_)

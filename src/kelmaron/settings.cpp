@@ -37,10 +37,6 @@ void SetProgramFolder(const std::string& folder) {
     g_programFolder = (std::filesystem::absolute(folder) / "").string();
 }
 
-const std::string& ProgramFolder() {
-    return g_programFolder;
-}
-
 void BuildIniPath() {
     IniFilePath = g_programFolder + "vorbel.ini";
 }

@@ -12,7 +12,6 @@ extern std::string IniFilePath;
 // The folder of the executable, where all its files lie; start-up sets it. It is kept absolute,
 // since scripts change the current folder, and ends in a separator.
 void SetProgramFolder(const std::string& folder);
-const std::string& ProgramFolder();
 void BuildIniPath();
 
 void LoadSoundVolumes();

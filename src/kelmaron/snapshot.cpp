@@ -17,7 +17,7 @@ void AppendBe32(Bytes& out, uint32_t value) {
         out.push_back(uint8_t(value >> shift));
 }
 
-void png_write_chunk(Bytes& png, std::string_view type, const Bytes& data) {
+void AppendChunk(Bytes& png, std::string_view type, const Bytes& data) {
     AppendBe32(png, uint32_t(data.size()));
     const size_t start = png.size();
     png.insert(png.end(), type.begin(), type.end());
@@ -66,9 +66,9 @@ bool PNGWrite(const std::string& path, const uint32_t* pixels, const ScreenRect&
         header.push_back(field);
 
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png_write_chunk(png, "IHDR", header);
-    png_write_chunk(png, "IDAT", packed);
-    png_write_chunk(png, "IEND", {});
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", {});
     return KLRN_WriteFile(path, png);
 }
 

@@ -241,7 +241,7 @@ std::string MovieFile::Write(MovieForm form, bool hasCdUnit) const {
     if (!savestate.empty())
         line("savestate " + ValueToText(savestate));
 
-    if (!asText && !frames.empty())
+    if (!asText)
         out += kBar;
     char* at = Extend(out, frames.size() * (asText ? TextFrameSize : BinaryFrameSize)(ports));
     for (const MovieFrame& frame : frames)

@@ -16,30 +16,8 @@
 
 namespace {
 
-enum Register {
-    BusStatus, // a write selects the drive
-    BusData,
-    IrqMask, // and ACK
-    IrqStatus,
-    BusReset,
-    LevelLow,
-    LevelHigh,
-    Subchannel,  // a write unlocks the backup RAM
-    AutoAckData, // a write sets the low byte of the ADPCM address
-    AdpcmAddressHigh,
-    AdpcmData,
-    AdpcmDma,
-    AdpcmStatus,
-    AdpcmControl,
-    AdpcmRate,
-    FaderCommand,
-};
+using namespace CdUnitRegister;
 
-constexpr uint8_t CDUNIT_IRQ_ADPCM_HALF = 0x04;
-constexpr uint8_t CDUNIT_IRQ_ADPCM_END = 0x08;
-constexpr uint8_t CDUNIT_IRQ_SUBCHANNEL = 0x10;
-constexpr uint8_t CDUNIT_IRQ_TRANSFER_DONE = 0x20;
-constexpr uint8_t CDUNIT_IRQ_DATA_READY = 0x40;
 constexpr uint8_t kAdpcmIrqs = CDUNIT_IRQ_ADPCM_HALF | CDUNIT_IRQ_ADPCM_END;
 constexpr uint8_t kDriveIrqs =
     CDUNIT_IRQ_SUBCHANNEL | CDUNIT_IRQ_TRANSFER_DONE | CDUNIT_IRQ_DATA_READY;

@@ -6,6 +6,35 @@ struct StateBuffer;
 
 // The console's side of the CD-ROM unit: the registers at 0x1800, IRQ2 and the CD-DA fader.
 
+// The registers, by the low four bits of their address.
+namespace CdUnitRegister {
+enum Register : uint8_t {
+    BusStatus, // a write selects the drive
+    BusData,
+    IrqMask, // and ACK
+    IrqStatus,
+    BusReset,
+    LevelLow,
+    LevelHigh,
+    Subchannel,  // a write unlocks the backup RAM
+    AutoAckData, // a write sets the low byte of the ADPCM address
+    AdpcmAddressHigh,
+    AdpcmData,
+    AdpcmDma,
+    AdpcmStatus,
+    AdpcmControl,
+    AdpcmRate,
+    FaderCommand,
+};
+}
+
+// The interrupts, as bits of IrqStatus and IrqMask.
+inline constexpr uint8_t CDUNIT_IRQ_ADPCM_HALF = 0x04;
+inline constexpr uint8_t CDUNIT_IRQ_ADPCM_END = 0x08;
+inline constexpr uint8_t CDUNIT_IRQ_SUBCHANNEL = 0x10;
+inline constexpr uint8_t CDUNIT_IRQ_TRANSFER_DONE = 0x20;
+inline constexpr uint8_t CDUNIT_IRQ_DATA_READY = 0x40;
+
 // CD games reach the backup RAM only while this is set.
 inline bool bBRAMEnabled = false;
 

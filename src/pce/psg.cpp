@@ -15,18 +15,7 @@ BandLimitedSynth PsgNoiseSynth(8);
 
 namespace {
 
-enum Register {
-    Select,
-    GlobalBalance,
-    FrequencyLow,
-    FrequencyHigh,
-    Control,
-    Balance,
-    Sample,
-    NoiseControl,
-    LfoFrequency,
-    LfoControl
-};
+using namespace PsgRegister;
 
 constexpr int kFirstNoiseChannel = 4;
 constexpr int kSampleMask = 31;
@@ -177,8 +166,10 @@ void RunNoise(PsgChannel& channel, int32_t clocks, int32_t now) {
 }
 
 void RunTone(PsgChannel& channel, int32_t clocks, int32_t now) {
-    for (channel.counter -= clocks; channel.counter <= 0; channel.counter += TonePeriod(channel))
-        Voice(channel).Play(AdvanceWaveform(channel), now + channel.counter);
+    const Voice voice(channel);
+    const int32_t period = TonePeriod(channel);
+    for (channel.counter -= clocks; channel.counter <= 0; channel.counter += period)
+        voice.Play(AdvanceWaveform(channel), now + channel.counter);
 }
 
 void RunWaveform(PsgChannel& channel, int32_t clocks, int32_t now) {

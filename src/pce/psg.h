@@ -42,6 +42,22 @@ struct PsgState {
     int32_t lastTimestamp; // how far into the frame the output has been produced
 };
 
+// The registers, by their address in the sound chip's page.
+namespace PsgRegister {
+enum : uint8_t {
+    Select,
+    GlobalBalance,
+    FrequencyLow,
+    FrequencyHigh,
+    Control,
+    Balance,
+    Sample,
+    NoiseControl,
+    LfoFrequency,
+    LfoControl
+};
+}
+
 extern PsgState PsgChip;
 extern BandLimitedSynth PsgWaveSynth, PsgNoiseSynth;
 

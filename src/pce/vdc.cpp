@@ -12,7 +12,10 @@
 
 std::array<VdcChip, 2> Video_VdcChips;
 
-constinit const std::array<uint64_t, 256> kSpreadBits = [] {
+namespace {
+
+// The decoding of a bit plane: byte x of the result is bit 7 - x of the index.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
     std::array<uint64_t, 256> table{};
     for (int plane = 0; plane < 256; ++plane) {
         VdcChip::TileRow row{};
@@ -22,8 +25,6 @@ constinit const std::array<uint64_t, 256> kSpreadBits = [] {
     }
     return table;
 }();
-
-namespace {
 
 using DmaControl = VdcChip::DmaControl;
 using Status = VdcChip::Status;
@@ -68,6 +69,19 @@ void DecodeTileRow(VdcChip& vdc, unsigned tile, unsigned row) {
         kSpreadBits[high >> 8] << 3);
 }
 
+// A sprite cell is sixteen rows of plane 0, then sixteen of each of planes 1 to 3.
+void DecodeSpriteRow(VdcChip& vdc, unsigned cell, unsigned row) {
+    const uint16_t* planes = &vdc.VRAM[cell * VdcChip::kSpriteCellWords + row];
+    std::array<uint64_t, 2> halves{};
+#pragma GCC unroll 4
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint16_t bits = planes[plane * 16];
+        halves[0] |= kSpreadBits[bits >> 8] << plane;
+        halves[1] |= kSpreadBits[bits & 0xFF] << plane;
+    }
+    vdc.sprite_cache[cell][row] = std::bit_cast<VdcChip::SpriteRow>(halves);
+}
+
 // The upper half of the address space has no memory: reads wrap and writes are lost.
 uint16_t ReadVram(const VdcChip& vdc, uint16_t address) {
     return vdc.VRAM[address % kVramWords];
@@ -77,6 +91,7 @@ void WriteVram(VdcChip& vdc, uint16_t address, uint16_t word) {
     if (address < kVramWords) {
         vdc.VRAM[address] = word;
         DecodeTileRow(vdc, address / VdcChip::kTileWords, address % 8);
+        DecodeSpriteRow(vdc, address / VdcChip::kSpriteCellWords, address % 16);
     }
 }
 
@@ -214,10 +229,13 @@ void Vdc_SpriteTableDma(VdcChip& vdc) {
     }
 }
 
-void Vdc_RebuildTileCache(VdcChip& vdc) {
+void Vdc_RebuildCaches(VdcChip& vdc) {
     for (unsigned tile = 0; tile < vdc.tile_cache.size(); ++tile)
         for (unsigned row = 0; row < 8; ++row)
             DecodeTileRow(vdc, tile, row);
+    for (unsigned cell = 0; cell < vdc.sprite_cache.size(); ++cell)
+        for (unsigned row = 0; row < 16; ++row)
+            DecodeSpriteRow(vdc, cell, row);
 }
 
 uint8_t Video_VdcRead(uint32_t address) {

@@ -38,7 +38,9 @@ struct VdcChip {
 
     static constexpr int kVramWords = 0x8000;
     static constexpr int kTileWords = 16;
-    using TileRow = std::array<uint8_t, 8>; // a colour index for each pixel
+    static constexpr int kSpriteCellWords = 64;
+    using TileRow = std::array<uint8_t, 8>;    // a colour index for each pixel
+    using SpriteRow = std::array<uint8_t, 16>; // the same, of all four planes
 
     uint32_t display_counter;   // the line of the chip's own vertical timing
     uint32_t sat_dma_slcounter; // lines until the sprite table DMA reports its end
@@ -59,8 +61,9 @@ struct VdcChip {
     uint8_t status;
     std::array<uint16_t, 256> SAT;
     std::array<uint16_t, kVramWords> VRAM;
-    // VRAM decoded as background tiles; every write keeps it true.
+    // VRAM decoded as background tiles and as sprite cells; every write keeps both true.
     std::array<std::array<TileRow, 8>, kVramWords / kTileWords> tile_cache;
+    std::array<std::array<SpriteRow, 16>, kVramWords / kSpriteCellWords> sprite_cache;
     uint16_t DMAReadBuffer;
     bool DMAReadWrite; // the DMA's next access is the write
     bool DMARunning;
@@ -83,13 +86,10 @@ inline HorizontalTiming HorizontalTimingOf(const VdcChip& vdc) {
     return {vdc.HSR & 0x1F, vdc.HSR >> 8 & 0x7F, vdc.HDR & 0x7F, vdc.HDR >> 8 & 0x7F};
 }
 
-// The decoding of a bit plane: byte x of the result is bit 7 - x of the index.
-extern const std::array<uint64_t, 256> kSpreadBits;
-
 void Vdc_Power(VdcChip& vdc);
 // Sets a status bit and asserts IRQ1.
 void Vdc_RaiseInterrupt(VdcChip& vdc, uint8_t cause);
 // One line's worth of the VRAM to VRAM DMA.
 void Video_VramDma(VdcChip& vdc);
 void Vdc_SpriteTableDma(VdcChip& vdc);
-void Vdc_RebuildTileCache(VdcChip& vdc);
+void Vdc_RebuildCaches(VdcChip& vdc);

@@ -78,7 +78,7 @@ constexpr int kSpriteOriginY = 64;
 constexpr int kSprites = 64;
 constexpr int kCellSize = 16; // sprites are made of square cells
 constexpr unsigned kTallestSprite = 64;
-constexpr int kCellWords = 64;
+constexpr int kCellWords = VdcChip::kSpriteCellWords;
 constexpr size_t kCellsPerLine = 16;
 
 // A cell that the current line crosses.
@@ -137,18 +137,14 @@ uint64_t ReverseBytes(uint64_t bytes) {
 
 // The colour indices of a cell's row, left to right.
 std::array<uint8_t, kCellSize> DecodeCell(const VdcChip& vdc, const SpriteCell& cell) {
+    constexpr uint64_t kTwoPlanes = 0x0303030303030303;
     std::array<uint64_t, 2> halves{};
-    const auto addPlane = [&](int plane) {
-        const uint16_t bits = vdc.VRAM[cell.address + plane * kCellSize];
-        halves[0] |= kSpreadBits[bits >> 8] << plane;
-        halves[1] |= kSpreadBits[bits & 0xFF] << plane;
-    };
     if (cell.address < VdcChip::kVramWords) {
-        addPlane(0);
-        addPlane(1);
-        if ((vdc.MWR & SpriteAccess) != TwoPlaneSprites) {
-            addPlane(2);
-            addPlane(3);
+        const unsigned index = cell.address / kCellWords, row = cell.address % kCellSize;
+        halves = std::bit_cast<std::array<uint64_t, 2>>(vdc.sprite_cache[index][row]);
+        if ((vdc.MWR & SpriteAccess) == TwoPlaneSprites) {
+            const int firstPlane = cell.address % kCellWords >= kCellWords / 2 ? 2 : 0;
+            halves = {halves[0] >> firstPlane & kTwoPlanes, halves[1] >> firstPlane & kTwoPlanes};
         }
     }
     if (cell.attributes & FlipX)
@@ -254,6 +250,9 @@ void Video_DrawBackgroundLine(const VdcChip& vdc, uint32_t* line, bool shown) {
 }
 
 void Video_DrawSpriteLine(VdcChip& vdc, uint32_t* line, bool shown) {
+    // Hidden sprites matter only for the interrupts that they may raise.
+    if (!shown && !(vdc.CR & (Control::OverflowIrq | Control::CollisionIrq)))
+        return;
     CellList list;
     const auto cells = EvaluateSprites(vdc, list);
     if (cells.empty())

@@ -233,7 +233,7 @@ bool TransferChip(StateBuffer& buffer, bool load, const char* name, VdcChip& vdc
     if (load) {
         vdc.status &= Status::All;
         BringIntoRange(raster);
-        Vdc_RebuildTileCache(vdc);
+        Vdc_RebuildCaches(vdc);
     }
     return transferred;
 }

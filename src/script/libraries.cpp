@@ -8,6 +8,17 @@
 #include "script/persistence.h"
 #include "script/value_text.h"
 
+namespace {
+
+// No script function fills these, and no memory access looks at them: they are there for scripts
+// that look for them in the registry.
+constexpr const char* kMemoryHookTables[] = {
+    "MEMHOOK_WRITE",     "MEMHOOK_READ",     "MEMHOOK_EXEC",
+    "MEMHOOK_WRITE_SUB", "MEMHOOK_READ_SUB", "MEMHOOK_EXEC_SUB",
+};
+
+} // namespace
+
 void RegisterScriptFunctions(lua_State* L, const char* library,
                              std::span<const ScriptFunction> functions) {
     // luaL_register also enters the table in package.loaded, so that require finds it.
@@ -42,4 +53,9 @@ void OpenScriptLibraries(lua_State* L) {
     OpenGuiLibrary(L);
     OpenAggLibrary(L);
     lua_settop(L, 0);
+
+    for (const char* table : kMemoryHookTables) {
+        lua_newtable(L);
+        lua_setfield(L, LUA_REGISTRYINDEX, table);
+    }
 }

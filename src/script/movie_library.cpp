@@ -5,6 +5,8 @@
 #include "script/library.h"
 #include "script/script_context.h"
 
+#include <utility>
+
 namespace {
 
 int Active(lua_State* L) {
@@ -87,8 +89,11 @@ int SaveState(lua_State* L) {
 }
 
 int LoadState(lua_State* L) {
-    if (SelectSlot(L))
-        State_LoadSlot();
+    if (!SelectSlot(L))
+        return 0;
+    const bool counting = std::exchange(g_countRerecords, !CurrentScript().rerecordCountingOff);
+    State_LoadSlot();
+    g_countRerecords = counting;
     return 0;
 }
 

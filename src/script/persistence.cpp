@@ -2,6 +2,7 @@
 
 #include "kelmaron/files.h"
 #include "kelmaron/format.h"
+#include "kelmaron/messages.h"
 #include "kelmaron/paths.h"
 #include "script/library.h"
 #include "script/value_codec.h"
@@ -140,18 +141,19 @@ void WritePersistedData(ScriptContext& script) {
         return;
     }
 
+    constexpr std::string_view kNotSaved = "the script's variables could not be saved.";
     ScriptDataBlocks values;
     if (lua_cpcall(script.state, CollectValues, &values) != 0) {
         lua_pop(script.state, 1);
-        script.window.printFn("the script's variables could not be saved.\r\n");
+        script.window.printFn(std::string(kNotSaved) + "\r\n");
         return;
     }
 
     // Values make sense only beside their own defaults.
     PendingFile valuesFile(valuesPath);
     PendingFile defaultsFile(defaultsPath);
-    if (valuesFile.Write({NextContents(script, kValuesFile, std::move(values))}) &&
-        defaultsFile.Write({NextContents(script, kDefaultsFile, script.defaultBlocks)}) &&
-        valuesFile.Commit())
-        defaultsFile.Commit();
+    if (!(valuesFile.Write({NextContents(script, kValuesFile, std::move(values))}) &&
+          defaultsFile.Write({NextContents(script, kDefaultsFile, script.defaultBlocks)}) &&
+          valuesFile.Commit() && defaultsFile.Commit()))
+        script.window.printFn(std::string(kNotSaved) + " " + KLRN_TakeLastError() + "\r\n");
 }

@@ -215,13 +215,17 @@ constexpr ScriptFunction kGlobals[] = {
     {"copytable", CopyTable, "origtable"},
     {"addressof", AddressOf, "table_or_function"},
 };
-constexpr ScriptFunction kEmuFunctions[] = {{"print", Print}};
 
 } // namespace
 
 void OpenValueTextFunctions(lua_State* L) {
     RegisterScriptFunctions(L, nullptr, kGlobals);
-    RegisterScriptFunctions(L, "emu", kEmuFunctions);
+    // emu.print is the global print itself.
+    RegisterScriptFunctions(L, "emu", {});
+    lua_getglobal(L, "emu");
+    lua_getglobal(L, "print");
+    lua_setfield(L, -2, "print");
+    lua_pop(L, 1);
 }
 
 std::string ValueText(lua_State* L, int index, size_t room) {

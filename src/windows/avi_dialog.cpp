@@ -4,9 +4,13 @@
 #include "frontend/sound_driver.h"
 #include "windows/dialogs.h"
 
+#include <QComboBox>
 #include <QInputDialog>
 
 namespace {
+
+// Wide enough for the window manager to show the dialog's whole title.
+constexpr int kListWidth = 260;
 
 AviCodec g_lastCodec = AviCodec::Uncompressed;
 
@@ -14,13 +18,16 @@ std::optional<AviCodec> ChooseCodec() {
     // In the order of AviCodec.
     const QStringList names{"Uncompressed", "FFV1 (lossless)", "Ut Video (lossless)",
                             "ZMBV (lossless)"};
-    bool accepted = false;
-    const QString name =
-        QInputDialog::getItem(g_mainWindow, "Video Compression", "&Compressor:", names,
-                              int(g_lastCodec), false, &accepted);
-    if (!accepted)
+    QInputDialog dialog(g_mainWindow);
+    dialog.setWindowTitle("Video Compression");
+    dialog.setLabelText("&Compressor:");
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(names[int(g_lastCodec)]);
+    dialog.findChild<QComboBox*>()->setMinimumWidth(kListWidth); // the dialog fits itself to it
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return g_lastCodec = AviCodec(names.indexOf(name));
+    return g_lastCodec = AviCodec(names.indexOf(dialog.textValue()));
 }
 
 } // namespace

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 #include <algorithm>
 
 QWidget* g_mainWindow = nullptr;
 
 namespace {
+
+// Room for the names, sizes and dates of the files in the chooser's list, which its own default
+// cuts.
+constexpr QSize kChooserSize{760, 460};
 
 // The toolkit takes the patterns from the last parentheses, which the chooser is told to hide.
 QString NameFilter(const FileFilter& filter) {
@@ -33,6 +39,12 @@ std::optional<std::string> ChooseFile(QWidget* owner, const FileRequest& request
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.resize(dialog.sizeHint().expandedTo(kChooserSize));
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        QHeaderView& columns = *list->header();
+        columns.setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns.setSectionResizeMode(0, QHeaderView::Stretch); // the name
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();

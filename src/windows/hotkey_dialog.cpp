@@ -87,6 +87,7 @@ private:
         }
         for (; row != rows_.end(); ++row) {
             row->label->clear();
+            row->capture->setAccessibleName({});
             row->capture->hide();
         }
     }

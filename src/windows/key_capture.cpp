@@ -65,7 +65,9 @@ void KeyCapture::UpdateColors() {
                                          : static_cast<QRgb>(color_);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor(background));
-    colors.setColor(QPalette::WindowText, QColor(background ^ 0xFFFFFF));
+    // A label that takes the focus draws its disabled text in the Text role.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        colors.setColor(role, QColor(background ^ 0xFFFFFF));
     setPalette(colors);
 }
 
@@ -92,12 +94,15 @@ void PadKeyCapture::timerEvent(QTimerEvent*) {
 
 void HotkeyCapture::OnKey(KeyCode key, uint16_t modifiers, bool down) {
     const uint16_t modifier = ModifierOf(key);
-    if (down && modifier)
-        loneModifier_ = modifiers & ~modifier ? Key::None : key;
-    else if (down)
-        Capture(key, modifiers);
-    else if (key == loneModifier_)
+    if (down) {
+        // Alone until anything else goes down: Ctrl+F5 must not leave Ctrl behind.
+        loneModifier_ = modifier && !(modifiers & ~modifier) ? key : Key::None;
+        if (!modifier)
+            Capture(key, modifiers);
+    } else if (key == loneModifier_) {
+        loneModifier_ = Key::None;
         Capture(key, 0);
+    }
 }
 
 void HotkeyCapture::focusOutEvent(QFocusEvent* event) {

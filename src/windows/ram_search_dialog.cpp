@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,14 +42,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= search.ItemCount())
             return {};
-        const SearchItem item = search.Item(index.row());
         if (role == Qt::DisplayRole)
-            return QString::fromStdString(Text(item, index.column()));
+            return QString::fromStdString(Text(search.Item(index.row()), index.column()));
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         if (role == Qt::BackgroundRole && index.row() % 2)
             return QColor(248, 248, 255);
-        if (role == Qt::ForegroundRole && operands && !search.WouldSurvive(item, *operands))
+        // What the next search would remove.
+        if (role == Qt::ForegroundRole && operands && !search.WouldSurvive(index.row(), *operands))
             return QColor(192, 64, 64);
         return {};
     }
@@ -98,6 +99,7 @@ public:
     }
 
     void FrameUpdate() {
+        const bool keptPrevious = search.KeepsValuesAsPrevious();
         if (g_searchAutosearch && search.ItemCount() == 0) {
             AskWhenOutOfResults();
             search.ResetAndForgetUndo();
@@ -109,7 +111,11 @@ public:
         if (search.ItemCount() != model_.rowCount())
             ShowCandidates();
         UpdateUndoButton();
-        RepaintChangedRows();
+        // The previous values were taken over, or a search ran.
+        if (search.KeepsValuesAsPrevious() != keptPrevious)
+            list_->viewport()->update();
+        else
+            RepaintChangedRows();
     }
 
 private:
@@ -154,6 +160,7 @@ private:
             search.UndoOrRedo();
             ShowCandidates();
         });
+        undo_->setEnabled(false);
         column->addStretch();
         eliminate_ = add("&Eliminate", [this] { Eliminate(); });
         watch_ = add("&Watch", [this] { Watch(); });
@@ -181,10 +188,12 @@ private:
             }
             if (choice.value == '%')
                 grid->addWidget(new QLabel("Is"), row, 2);
+            radio->installEventFilter(this);
             connect(radio, &QRadioButton::clicked, this, [=, this, &setting] {
                 ChangeSettings([&] { setting = choice.value; });
-                // Arrow keys must be able to travel on through the group.
-                if (edit && radio->underMouse()) {
+                // Arrow keys must be able to travel on through the group. Of the operators,
+                // only Modulo sends the focus on to its box.
+                if (edit && choice.value != 'd' && !arrowKeyHeld_) {
                     edit->setFocus();
                     edit->selectAll();
                 }
@@ -236,6 +245,16 @@ private:
         return grid;
     }
 
+    // Arrow keys check the radio buttons that they move to.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key >= Qt::Key_Left && key <= Qt::Key_Down)
+                arrowKeyHeld_ = event->type() == QEvent::KeyPress;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
     std::string TextFor(char choice) const {
         const auto edit = edits_.find(choice);
         return edit == edits_.end() ? "" : edit->second->text().toStdString();
@@ -251,9 +270,14 @@ private:
 
     void ShowCandidates() {
         model_.Renumber();
-        setWindowTitle(QString::fromStdString(search.Title()));
+        ShowTitle();
         UpdateSearchButtons();
         UpdateUndoButton();
+    }
+
+    void ShowTitle(int percent = 0) {
+        setWindowTitle(
+            QString::fromStdString(SearchTitle(model_.rowCount(), search.RegionCount(), percent)));
     }
 
     void UpdateSearchButtons() {
@@ -265,60 +289,78 @@ private:
     void UpdateUndoButton() {
         using Undo = RamSearch::Undo;
         const Undo state = search.UndoState();
-        undo_->setText(state == Undo::CanRedo || state == Undo::CannotRedo ? "Redo" : "&Undo");
+        undo_->setText(state == Undo::CanRedo || state == Undo::CannotRedo ? "Redo" : "Undo");
         undo_->setEnabled(state == Undo::CanUndo || state == Undo::CanRedo);
     }
 
+    // A value changes only with its change count, and the previous values only after a search.
     void RepaintChangedRows() {
         const int top = std::max(list_->rowAt(0), 0);
         const int height = list_->verticalHeader()->defaultSectionSize();
         shown_.resize(list_->viewport()->height() / height + 1);
         for (int i = 0; i < int(shown_.size()) && top + i < search.ItemCount(); ++i) {
             const SearchItem item = search.Item(top + i);
-            const std::array row{item.address, item.current, item.previous, uint32_t(item.changes)};
+            const std::pair row{item.address, item.changes};
             if (std::exchange(shown_[i], row) != row)
                 list_->viewport()->update(0, list_->rowViewportPosition(top + i), list_->width(),
                                           height);
         }
     }
 
-    std::vector<bool> SelectedRows() const {
-        std::vector<bool> selected(search.ItemCount());
+    std::vector<int> SelectedRows() const {
+        std::vector<int> rows;
         for (const QItemSelectionRange& range : list_->selectionModel()->selection())
             for (int row = range.top(); row <= range.bottom() && row < search.ItemCount(); ++row)
-                selected[row] = true;
-        return selected;
+                rows.push_back(row);
+        std::ranges::sort(rows);
+        return rows;
+    }
+
+    // Runs of selected rows by address, as [first, end) with the step as each row's length. A
+    // row at an odd address starts none when the rows become aligned ones.
+    std::vector<std::pair<uint32_t, uint32_t>> SelectedAddresses(uint32_t newStep) const {
+        const uint32_t step = search.settings.Step();
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (const int row : SelectedRows()) {
+            const uint32_t address = search.Item(row).address;
+            if (!ranges.empty() && ranges.back().second == address)
+                ranges.back().second += step;
+            else if (!(newStep > step && address % 2))
+                ranges.emplace_back(address, address + step);
+        }
+        return ranges;
     }
 
     // When the rows are numbered anew, the selection and the top row stay at their addresses.
     void ChangeSettings(const std::function<void()>& change) {
-        const uint32_t oldStep = search.settings.Step();
+        const SearchSettings old = search.settings;
         change();
         ShowSettings();
-        if (search.settings.Step() == oldStep)
+        const uint32_t newStep = search.settings.Step();
+        if (newStep == old.Step())
             return;
 
+        // The rows are still numbered for the old settings.
+        const SearchSettings wanted = std::exchange(search.settings, old);
+        const auto ranges = SelectedAddresses(newStep);
         const uint32_t top =
             search.ItemCount() ? search.Item(std::max(list_->rowAt(0), 0)).address : 0;
-        std::vector<std::pair<uint32_t, uint32_t>> ranges;
-        for (const QItemSelectionRange& range : list_->selectionModel()->selection())
-            ranges.emplace_back(search.Item(range.top()).address,
-                                search.Item(range.bottom()).address + oldStep);
+        search.settings = wanted;
         search.RefreshCounts();
         ShowCandidates();
-
         QItemSelection selection;
         for (const auto& [begin, end] : ranges) {
-            const int first = search.ItemIndexForAddress(begin);
-            const int last = search.ItemIndexForAddress(end) - 1;
+            const int first = search.FirstItemAtOrAfter(begin);
+            const int last = search.FirstItemAtOrAfter(end) - 1;
             if (first <= last)
                 selection.select(model_.index(first, 0),
                                  model_.index(last, model_.columnCount() - 1));
         }
         list_->selectionModel()->select(selection, QItemSelectionModel::Select);
         list_->doItemsLayout();
-        list_->scrollTo(model_.index(search.ItemIndexForAddress(top), 0),
+        list_->scrollTo(model_.index(search.FirstItemAtOrAfter(top), 0),
                         QAbstractItemView::PositionAtTop);
+        UpdateSearchButtons();
     }
 
     void Search() {
@@ -350,20 +392,21 @@ private:
 
     void Eliminate() {
         search.SaveUndo();
-        search.Eliminate(SelectedRows());
+        int shown = -1;
+        search.Eliminate(SelectedRows(), [&](int percent) {
+            if (std::exchange(shown, percent) != percent)
+                ShowTitle(percent);
+        });
         ShowCandidates();
     }
 
     void Watch() {
-        const std::vector<bool> selected = SelectedRows();
-        const bool single = std::count(selected.begin(), selected.end(), true) == 1;
+        const std::vector<int> rows = SelectedRows();
         bool added = false;
-        for (size_t row = 0; row < selected.size() && g_watches.size() < kMaxWatches; ++row) {
-            if (!selected[row])
-                continue;
-            const WatchEntry watch{search.Item(int(row)).address, search.settings.size,
+        for (const int row : rows) {
+            const WatchEntry watch{search.Item(row).address, search.settings.size,
                                    search.settings.type};
-            added |= single ? PromptAndAddWatch(watch, this) : AddWatch(watch);
+            added |= rows.size() == 1 ? PromptAndAddWatch(watch, this) : AddWatch(watch);
         }
         if (added && !g_ramWatchWindow)
             OpenRamWatch();
@@ -389,8 +432,9 @@ private:
     QCheckBox* misaligned_ = new QCheckBox("Check Misaligned");
     QCheckBox* autosearch_ = new QCheckBox("Autosearch");
     QPushButton *undo_ = nullptr, *eliminate_ = nullptr, *watch_ = nullptr;
-    std::map<char, QLineEdit*> edits_;           // by the choice that each belongs to
-    std::vector<std::array<uint32_t, 4>> shown_; // what the visible rows held a frame ago
+    std::map<char, QLineEdit*> edits_;                 // by the choice that each belongs to
+    std::vector<std::pair<uint32_t, uint16_t>> shown_; // the visible rows a frame ago
+    bool arrowKeyHeld_ = false;
 };
 
 } // namespace

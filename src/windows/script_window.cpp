@@ -22,6 +22,7 @@ namespace {
 constexpr QSize kStartSize{405, 244};
 constexpr int kCascadeStep = 24;
 constexpr int kConsoleLimit = 250'000; // characters
+constexpr int kConsoleMinimumLines = 3;
 
 std::vector<ScriptWindow*> g_scriptWindows;
 ScriptId g_lastScriptId = 0;
@@ -97,6 +98,10 @@ void ScriptWindow::BuildControls() {
     console_.setUndoRedoEnabled(false);
     console_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     console_.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // However small the window, a few lines of the console stay in sight.
+    const double margins = 2 * (console_.frameWidth() + console_.document()->documentMargin());
+    console_.setMinimumHeight(kConsoleMinimumLines * console_.fontMetrics().lineSpacing() +
+                              int(margins));
     edit_.setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);

@@ -165,6 +165,18 @@ TEST_F(MovieEngine, AReadOnlyLoadPlaysOnButNotFromPastTheEnd) {
     EXPECT_EQ(Read(movie).frames.size(), 27u);
 }
 
+TEST_F(MovieEngine, AReadOnlyLoadLeavesTheBackupDue) {
+    RecordWithState();
+    StopCurrentMovie();
+    const std::string recorded = FileText(movie);
+    StartMoviePlayback(movie, true);
+    ASSERT_TRUE(State_LoadSlot());
+    g_movieReadOnly = false;
+    ASSERT_TRUE(State_LoadSlot());
+    EXPECT_EQ(Read(movie).frames.size(), 10u);
+    EXPECT_EQ(FileText(Path("boss.try2-000.bak")), recorded);
+}
+
 TEST_F(MovieEngine, ARecordingRefusesAStateWithoutAUsableMovie) {
     RecordWithState();
     std::string state = FileText(SlotPath());

@@ -1,7 +1,7 @@
 #include "cdrom/cd_interface.h"
 #include "cdrom/cdio_image.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/file_names.h"
-#include "kelmaron/files.h"
 #include "support/disc.h"
 
 #include <gmock/gmock.h>
@@ -28,11 +28,6 @@ std::string Wave(const std::string& samples, int rate = 44100) {
     return "RIFF" + n(0, 4) + "WAVEfmt " + n(16, 4) + n(1, 2) + n(2, 2) + n(rate, 4) +
            n(rate * 4, 4) + n(4, 2) + n(16, 2) + "LIST" + n(3, 4) + "odd." + "data" +
            n(samples.size(), 4) + samples + "tags after the samples";
-}
-
-std::string BigEndian(uint64_t value, int width) {
-    const std::string bytes = LittleEndian(value, width);
-    return {bytes.rbegin(), bytes.rend()};
 }
 
 struct NrgTrack {

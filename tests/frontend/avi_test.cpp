@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -37,6 +39,30 @@ Rgb PixelsOf(const AVFrame& frame) {
         }
     }
     return pixels;
+}
+
+// What ffprobe prints about a file, as comma-separated values.
+std::string Probe(const std::string& path, const std::string& what) {
+    const std::string command = "ffprobe -v error " + what + " -of csv=p=0 '" + path + "'";
+    std::string printed;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "cannot run ffprobe";
+    char buffer[4096];
+    while (const size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        printed.append(buffer, read);
+    return pclose(pipe) == 0 ? printed : "ffprobe failed: " + printed;
+}
+
+// The player's view of a part: the console's frame rate, CD-quality sound, and every picture a
+// key frame, so that a cut anywhere in an editor is clean.
+void ExpectPlayable(const std::string& path, size_t pictures) {
+    EXPECT_EQ(Probe(path, "-show_entries stream=codec_type,sample_rate,channels,r_frame_rate"),
+              "video,1003715/16777\naudio,44100,2,0/0\n");
+    const std::string flags = Probe(path, "-select_streams v -show_entries packet=flags");
+    EXPECT_EQ(std::ranges::count(flags, '\n'), pictures) << flags;
+    EXPECT_EQ(flags.find("\n_"), flags.npos) << flags;
+    EXPECT_TRUE(flags.starts_with("K")) << flags;
 }
 
 // Appends a file's contents.
@@ -105,6 +131,9 @@ TEST_P(Avi, HoldsEveryPixelAndSampleAcrossASplitEvenInFastForward) {
     Capture(64);
     AviEnd();
     g_aviPartLimit = limit;
+
+    ExpectPlayable(Path("run.avi"), 60);
+    ExpectPlayable(OnlyLaterPart(), 4);
 
     Clip read;
     Decode(Path("run.avi"), read);

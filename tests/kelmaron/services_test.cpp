@@ -34,6 +34,27 @@ TEST_F(Services, IndentsTheLinesOfTheFormatOnly) {
     EXPECT_EQ(box.log, "Loading\n\n  a\n  b c\nd\ne");
 }
 
+TEST_F(Services, AGamePathSplitsAtEitherSeparatorAndAtTheNamesLastDot) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"C:\\a.b\\file", "C:\\a.b", "file", ""},
+        {"cdrom", ".", "cdrom", ""},
+        {"/roms\\x/my.game.pce", "/roms\\x", "my.game", ".pce"},
+        {"d/.hidden", "d", ".hidden", ""},
+        {"d/trailing.", "d", "trailing", "."},
+    };
+    for (const auto& [path, folder, base, extension] : cases) {
+        KLRN_SplitGamePath(path);
+        EXPECT_EQ(GameDir, folder) << path;
+        EXPECT_EQ(GameBaseName, base) << path;
+        EXPECT_EQ(GameExtension, extension) << path;
+    }
+}
+
 TEST_F(Services, StateNamesCarryTheDigestAndTheMovie) {
     const std::string digest = "900150983cd24fb0d6963f7d28e17f72"; // RFC 1321
     EXPECT_EQ(KLRN_BuildFileName(FileKind::State, 3), box.Path("my.game." + digest + ".nc3"));

@@ -33,6 +33,10 @@ TEST(MovieFile, WritesBothFormsByteForByteAndReadsThemBack) {
                       "|\0\x88\0\x40\0\1\xFF\0\x0A\0"s);
     for (const std::string& file : {text, binary})
         EXPECT_EQ(Parse(file).Write(MovieForm::Text, false), text);
+
+    // The bar opens the binary part even when no record follows it.
+    EXPECT_THAT(MovieFile{}.Write(MovieForm::Binary, false), testing::EndsWith("binary 1\n|"));
+    EXPECT_THAT(MovieFile{}.Write(MovieForm::Text, false), testing::EndsWith("PCECD 0\r\n"));
 }
 
 TEST(MovieFile, ButtonsMapToThePortsBitsAndBack) {

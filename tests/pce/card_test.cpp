@@ -1,8 +1,11 @@
+#include "kelmaron/file_names.h"
 #include "pce/memory.h"
 #include "support/cd_console.h"
 #include "support/file_size_limit.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -47,6 +50,47 @@ TEST(Card, BackupRamIsKeptAndAFailureToKeepItIsShown) {
     EXPECT_EQ(console.shown.size(), 1u);
     ASSERT_TRUE(console.Open(game));
     EXPECT_EQ(PCE_Read(kByte), 42);
+}
+
+TEST(Card, OnlyAWrittenBackupRamReachesItsFile) {
+    Console console;
+    constexpr uint32_t kHeaderEnd = (0xF7 << 13) + 8;
+    const std::string game = console.Write("game.pce", Console::CardWith({}));
+    const auto saveFile = [] { return KLRN_BuildFileName(FileKind::SaveRam, 0, "sav"); };
+    ASSERT_TRUE(console.Open(game));
+    const std::string path = saveFile();
+    PCE_Write(kHeaderEnd, 1);
+    PCE_Write(kHeaderEnd, 0); // formatted as it was
+    KLRN_UnloadGame();
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    ASSERT_TRUE(console.Open(game));
+    PCE_Write(kHeaderEnd + 2039, 7); // the last byte
+    KLRN_UnloadGame();
+    EXPECT_EQ(FileText(path).size(), 2048u);
+    EXPECT_EQ(FileText(path).substr(0, 4), "HUBM");
+    EXPECT_THAT(console.log, testing::HasSubstr("bram dump\n"));
+}
+
+// Populous keeps 32 KiB in banks 0x40 to 0x43 in place of the backup RAM.
+TEST(Card, PopulousHasItsOwnRamAndKeepsIt) {
+    Console console;
+    Bytes image = Console::CardWith({});
+    std::ranges::copy(std::string_view("POPULOUS"), image.begin() + 0x1F26);
+    const std::string game = console.Write("god.pce", image);
+    constexpr uint32_t kRam = 0x40 << 13;
+    ASSERT_TRUE(console.Open(game));
+    EXPECT_THAT(console.log, testing::HasSubstr("Populous\n"));
+    EXPECT_EQ(PCE_Read(kRam), 0xFF);
+    PCE_Write(kRam + 0x7FFF, 9);
+    PCE_Write(0xF7 << 13, 'X'); // no backup RAM there
+    EXPECT_EQ(PCE_Read(0xF7 << 13), 0xFF);
+    EXPECT_EQ(PCE_Read(kRam + 0x7FFF), 9);
+    EXPECT_EQ(PCE_Read(0x44 << 13), 0); // the card's ROM again
+
+    ASSERT_TRUE(console.Open(game));
+    EXPECT_EQ(PCE_Read(kRam + 0x7FFF), 9);
+    EXPECT_EQ(FileText(KLRN_BuildFileName(FileKind::SaveRam, 0, "sav")).size(), 0x8000u);
 }
 
 TEST(ArcadeCard, APortStepsThroughItsRamButNotWhenPeeked) {

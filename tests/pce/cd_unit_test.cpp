@@ -9,14 +9,13 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint8_t kHalf = 0x04, kEnd = 0x08, kSubchannel = 0x10, kDone = 0x20, kReady = 0x40;
 constexpr int kSectorOfAudio = 95455; // clocks, rounded up
 
 class CdRegisters : public testing::Test, public CdConsole {
 protected:
     void SetUp() override { ASSERT_TRUE(Boot()) << log; }
 
-    static uint8_t Flags() { return PCE_Peek(0x1FE000 + IrqStatus) & 0x7C; }
+    static uint8_t Flags() { return PCE_Peek(0x1FE000 + kPage + IrqStatus) & 0x7C; }
     static bool IrqLine() { return CpuState.IRQlow & Irq::Cd; }
 
     Bytes Sense() {
@@ -49,7 +48,7 @@ protected:
             case 2: Send({0xD9, uint8_t(value % 5), 0, 0, 0, sector, 0, 0, 0, 0}); break;
             case 3: CommandAdpcm(value, 0x70); break;
             case 4: Out(IrqMask, value & 0x7F); break;
-            case 5: Out(Reset, value & sector & 2), Out(Reset, 0); break;
+            case 5: Out(BusReset, value & sector & 2), Out(BusReset, 0); break;
             case 6:
             case 7:
                 for (int i = 0; i < 2; ++i)
@@ -59,9 +58,9 @@ protected:
             case 9:
             case 10:
                 CpuState.timestamp += 6; // as in a block transfer, which polls after the access
-                CdUnit_Write(LevelLow + random() % 11, value);
+                CdUnit_Write(kPage + LevelLow + random() % 11, value);
                 break;
-            default: seen.push_back(In(Register(Bus + random() % 16)));
+            default: seen.push_back(In(CdUnitRegister::Register(random() % 16)));
             }
             for (int polls = random() % 8 ? random() % 8 : random() % 4000; polls > 0; --polls) {
                 Wait(2 + random() % 30, 32);
@@ -116,32 +115,32 @@ TEST_F(CdRegisters, CommandsAnswerWithDataOrSense) {
 }
 
 TEST_F(CdRegisters, ASectorKeepsItsTimesAndRaisesItsInterrupts) {
-    Out(IrqMask, kReady | kDone);
+    Out(IrqMask, CDUNIT_IRQ_DATA_READY | CDUNIT_IRQ_TRANSFER_DONE);
     Send({0x08, 0, 0, 11, 1, 0});
     Wait(116362);
     EXPECT_FALSE(IrqLine());
     Wait(1);
     EXPECT_TRUE(IrqLine());
-    EXPECT_EQ(Flags(), kReady);
+    EXPECT_EQ(Flags(), CDUNIT_IRQ_DATA_READY);
 
     // A full FIFO survives a state, and a tool's look takes no byte.
     EndFrame();
     ASSERT_TRUE(LoadState(SaveState()));
-    PCE_Peek(0x1FE000 + AutoAck);
+    PCE_Peek(0x1FE000 + kPage + AutoAckData);
     std::string sector;
     while (sector.size() < kDataSectorSize) {
-        sector += char(CdUnit_Read(AutoAck));
+        sector += char(CdUnit_Read(kPage + AutoAckData));
         Wait(14);
-        ASSERT_EQ(CdUnit_Read(Bus), DataIn & ~0x40);
+        ASSERT_EQ(CdUnit_Read(kPage + BusStatus), DataIn & ~0x40);
         Wait(1);
     }
     EXPECT_TRUE(sector == NoiseSectors(11, 1, kDataSectorSize));
-    EXPECT_EQ(In(Bus), Status);
-    EXPECT_EQ(Flags(), kDone);
+    EXPECT_EQ(In(BusStatus), Status);
+    EXPECT_EQ(Flags(), CDUNIT_IRQ_TRANSFER_DONE);
 
-    Out(Reset, 2);
+    Out(BusReset, 2);
     EXPECT_FALSE(IrqLine());
-    EXPECT_EQ(In(Bus), Free);
+    EXPECT_EQ(In(BusStatus), Free);
 }
 
 TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
@@ -156,7 +155,7 @@ TEST_F(CdRegisters, TheEndOfAudioFollowsThePlayMode) {
         SCOPED_TRACE(int(mode));
         PlayAudio(TestDisc::kTone, TestDisc::kTone + 2, mode);
         Wait(kSectorOfAudio * 5 / 2);
-        EXPECT_EQ(bool(Flags() & kDone), signals);
+        EXPECT_EQ(bool(Flags() & CDUNIT_IRQ_TRANSFER_DONE), signals);
         const Bytes position = Position();
         EXPECT_EQ(position.at(0), status);
         if (mode != 0) {
@@ -170,7 +169,7 @@ TEST_F(CdRegisters, SubchannelBytesSpellThePosition) {
     Execute({0xD8, 1, 0x00, 0x02, 0x43, 0, 0, 0, 0, 0x40});
     Bytes frames;
     for (int polls = 0; frames.size() < 2 * 98 && polls < 100'000; ++polls)
-        if (In(IrqStatus) & kSubchannel)
+        if (In(IrqStatus) & CDUNIT_IRQ_SUBCHANNEL)
             frames.push_back(In(Subchannel));
     ASSERT_EQ(frames.size(), 2 * 98u);
     EXPECT_EQ(frames[98], 0x00);
@@ -182,8 +181,8 @@ TEST_F(CdRegisters, SubchannelBytesSpellThePosition) {
 }
 
 TEST_F(CdRegisters, FadesTakeTheirStepsAndOutlastAReset) {
-    Out(Fade, 8);
-    Out(Fade, 10);
+    Out(FaderCommand, 8);
+    Out(FaderCommand, 10);
     Wait(429'310 * 100 + 200'000, 1000); // a step is 6 s * 655 / 65,536
     EXPECT_EQ(Saved("PECD", "CurrentCDVolume"), 36);
     EXPECT_EQ(Saved("APCM", "CurrentVolume"), 4);
@@ -202,7 +201,7 @@ TEST_F(CdRegisters, FadesTakeTheirStepsAndOutlastAReset) {
         return loudest;
     };
     EXPECT_EQ(loudestLevel(), 0);
-    Out(Fade, 0);
+    Out(FaderCommand, 0);
     EXPECT_NEAR(loudestLevel(), 16000, 100);
 }
 
@@ -211,15 +210,15 @@ TEST_F(CdRegisters, AdpcmRamIsWrittenAndReadWithADelay) {
     for (const int value : {0x12, 0x34}) {
         Out(AdpcmData, value);
         Wait(71);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x05);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x05);
         Wait(1);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x01);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x01);
     }
     CommandAdpcm(0xFFFF, 0x0C);
     for (const int expected : {0x00, 0x12, 0x34}) {
         EXPECT_EQ(In(AdpcmData), expected);
         Wait(23);
-        EXPECT_EQ(CdUnit_Read(AdpcmStatus), 0x81);
+        EXPECT_EQ(CdUnit_Read(kPage + AdpcmStatus), 0x81);
     }
 }
 
@@ -232,6 +231,7 @@ TEST_F(CdRegisters, AdpcmDecodesAtItsRateAndWraps) {
     CommandAdpcm(4, 0x10);
     Out(AdpcmControl, 0x60);
     // Playback begins at the second nibble. A 7 adds 15/8 of the steps 16, 34, 73, 157, 337, 724.
+    constexpr uint8_t kHalf = CDUNIT_IRQ_ADPCM_HALF, kEnd = CDUNIT_IRQ_ADPCM_END;
     const std::pair<int, uint8_t> kNibbles[] = {{2078, 0},     {2141, 0},     {2277, 0},
                                                 {2570, 0},     {3201, kHalf}, {462, kHalf},
                                                 {1648, kHalf}, {1842, kEnd}};
@@ -277,8 +277,8 @@ TEST_F(CdRegisters, AStateHoldsAllThatAGameCanSeeAndAMovieStartsFresh) {
 TEST_F(CdRegisters, DamagedStatesRunOn) {
     PlayAudio(TestDisc::kTone, TestDisc::kEnd, 1);
     CommandAdpcm(0x8000, 0x70);
-    Out(Fade, 8);
-    Out(Fade, 10);
+    Out(FaderCommand, 8);
+    Out(FaderCommand, 10);
     EndFrame();
     const Bytes good = SaveState();
     const std::pair<const char*, std::vector<const char*>> kVariables[] = {

@@ -9,18 +9,7 @@
 
 namespace {
 
-enum Register {
-    Select,
-    GlobalBalance,
-    FrequencyLow,
-    FrequencyHigh,
-    Control,
-    Balance,
-    Sample,
-    Noise,
-    LfoFrequency,
-    LfoControl
-};
+using namespace PsgRegister;
 
 constexpr uint8_t kOnLoud = 0x9F, kDdaLoud = 0xDF;
 
@@ -98,7 +87,7 @@ TEST_F(Psg, TheEndsOfTheFrequencyRange) {
 TEST_F(Psg, NoiseRunsHeardOrNot) {
     for (const int channel : {3, 4, 5}) {
         PsgChip_Write(Select, channel);
-        PsgChip_Write(Noise, 0x9F);
+        PsgChip_Write(NoiseControl, 0x9F);
     }
     EXPECT_EQ(PsgChip.channel[3].noisectrl, 0);
     PsgChip_Write(Control, kOnLoud);

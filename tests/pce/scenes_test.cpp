@@ -1,5 +1,6 @@
 // Whole programs on the whole console.
 
+#include "pce/joyport.h"
 #include "pce/memory.h"
 #include "support/console.h"
 
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint8_t kPadI = 0x01, kPadUp = 0x10, kPadRight = 0x20;
 
 std::vector<uint32_t> Picture(const Console& console) {
     std::vector<uint32_t> picture;
@@ -26,7 +25,7 @@ TEST(Demo, TheShipFollowsThePadToMusic) {
     console.RunFrames(10);
     const int x = BaseRAM[0], y = BaseRAM[1];
 
-    console.pads[0] = kPadRight | kPadUp | kPadI;
+    console.pads[0] = JoyBit::Right | JoyBit::Up | JoyBit::I;
     console.RunFrames(10);
     console.pads[0] = 0;
     console.RunFrames(3);
@@ -48,8 +47,8 @@ TEST(TextConsole, AProgramInCShowsWhatThePadHolds) {
         console.RunFrames(4);
         return Picture(console);
     };
-    EXPECT_TRUE(pictureWith(kPadUp) != idle);
-    EXPECT_TRUE(pictureWith(kPadRight) == idle);
+    EXPECT_TRUE(pictureWith(JoyBit::Up) != idle);
+    EXPECT_TRUE(pictureWith(JoyBit::Right) == idle);
 }
 
 class HeavyScene : public testing::TestWithParam<const char*> {};

@@ -390,6 +390,39 @@ TEST_F(Video, AnyRegisterValuesRunAndComeBackFromAState) {
     }
 }
 
+TEST_F(Video, ALoadedStateDrawsFromItsOwnVram) {
+    std::mt19937 random(3);
+    const auto fillVram = [&] {
+        Set(MAWR, 0);
+        for (int word = 0; word < 0x8000; ++word)
+            Set(Data, random());
+    };
+    fillVram();
+    for (int i = 0; i < 256; i += 4) {
+        vdc.SAT[i] = 104 - random() % 32;
+        vdc.SAT[i + 1] = random() % 300;
+        vdc.SAT[i + 2] = random();
+        vdc.SAT[i + 3] = random();
+    }
+    Set(CR, Control::BackgroundOn | Control::SpritesOn);
+    vdc.RCRCount = 40;
+    const auto drawLine = [&] {
+        std::array<uint32_t, kSurfaceWidth> line{};
+        Video_DrawBackgroundLine(vdc, line.data(), true);
+        Video_DrawSpriteLine(vdc, line.data(), true);
+        return line;
+    };
+    for (const uint16_t width : {0x0000, 0x0084}) { // four planes, then two of the sprites'
+        Set(MWR, width);
+        const auto drawn = drawLine();
+        const Bytes state = SaveState();
+        fillVram();
+        ASSERT_NE(drawLine(), drawn);
+        ASSERT_TRUE(LoadState(state));
+        EXPECT_EQ(drawLine(), drawn) << width;
+    }
+}
+
 TEST_F(Video, NoLoadedValueHangsOrOverruns) {
     Set(CR, 0xC0);
     RunFrames(2);

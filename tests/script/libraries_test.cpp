@@ -76,6 +76,27 @@ TEST_F(Libraries, AMovieSteppedFromAScriptEndsAsItWasRecorded) {
     EXPECT_EQ(game.Fingerprint(), recorded);
 }
 
+TEST_F(Libraries, AScriptMayLoadStatesWithoutCountingRerecords) {
+    ASSERT_TRUE(StartMovieRecording(game.Path("run.mc2"), "", 1));
+    EXPECT_EQ(Run(R"(
+        savestate.save(1)
+        for _ = 1, 5 do emu.frameadvance() end
+        savestate.load(1)
+        savestate.load(1)
+        print(movie.rerecordcount())
+        movie.rerecordcounting(false)
+        for _ = 1, 3 do savestate.load(1) end
+        print(movie.rerecordcount(), movie.length(), movie.recording())
+        movie.rerecordcounting(true)
+        savestate.load(1)
+        print(movie.rerecordcount()))"),
+              "2\r\n2 0 true\r\n3\r\n" + console.kFinished);
+    EXPECT_TRUE(g_countRerecords);
+    MovieFile file;
+    ASSERT_TRUE(LoadMovieFile(file, game.Path("run.mc2")));
+    EXPECT_EQ(file.rerecordCount, 3);
+}
+
 TEST_F(Libraries, OpenscriptNamesTheCallersFolderAndRespectsTheWindowLimit) {
     std::vector<std::string> opened;
     g_scriptOpener = {[&] { return kMaxScriptWindows - 1 + opened.size(); },

@@ -1,5 +1,6 @@
 #include "kelmaron/files.h"
 #include "script/data_blocks.h"
+#include "support/file_size_limit.h"
 #include "support/sandbox.h"
 #include "support/script_console.h"
 
@@ -100,6 +101,17 @@ TEST_F(Persistence, ARunThatFailsKeepsWhatItDidNotReach) {
     Run("error()");
     Run(persist + "v = 3 error()");
     EXPECT_THAT(Run(persist + second + "print(v, w)"), StartsWith("3 2\r\n"));
+}
+
+TEST_F(Persistence, AFailedWriteIsShownAndKeepsTheOldFiles) {
+    Run(persist + "v = 1");
+    const std::string script = box.Write("test.lua", persist + "v = ('x'):rep(100)");
+    {
+        const FileSizeLimit diskFull(64);
+        EXPECT_THAT(console.Run(script),
+                    HasSubstr("the script's variables could not be saved. Error writing to"));
+    }
+    EXPECT_THAT(Run(persist + "print(v)"), StartsWith("1\r\n"));
 }
 
 TEST_F(Persistence, FilesLieBesideTheirOwnScriptUnderItsKey) {

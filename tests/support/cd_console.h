@@ -10,25 +10,7 @@
 // the CD unit's registers itself.
 class CdConsole : public Console {
 public:
-    enum Register : uint32_t {
-        Bus = 0x1800,
-        Data,
-        IrqMask,
-        IrqStatus,
-        Reset,
-        LevelLow,
-        LevelHigh,
-        Subchannel,
-        AutoAck,
-        AdpcmLow = AutoAck,
-        AdpcmHigh,
-        AdpcmData,
-        AdpcmDma,
-        AdpcmStatus,
-        AdpcmControl,
-        AdpcmRate,
-        Fade,
-    };
+    using enum CdUnitRegister::Register;
     enum Phase : uint8_t { Free = 0, Command = 0xD0, DataIn = 0xC8, Status = 0xD8, Message = 0xF8 };
 
     struct Reply {
@@ -62,19 +44,19 @@ public:
         heard.insert(heard.end(), sound, sound + 2 * pairs);
     }
 
-    uint8_t In(Register address) {
+    uint8_t In(CdUnitRegister::Register reg) {
         Wait(5);
-        return CdUnit_Read(address);
+        return CdUnit_Read(kPage + reg);
     }
-    void Out(Register address, int value) {
+    void Out(CdUnitRegister::Register reg, int value) {
         Wait(5);
-        CdUnit_Write(address, uint8_t(value));
+        CdUnit_Write(kPage + reg, uint8_t(value));
     }
 
     void Send(const Bytes& command) {
-        Out(Bus, 0);
-        for (size_t i = 0; i < command.size() && In(Bus) == Command; ++i) {
-            Out(Data, command[i]);
+        Out(BusStatus, 0);
+        for (size_t i = 0; i < command.size() && In(BusStatus) == Command; ++i) {
+            Out(BusData, command[i]);
             Acknowledge();
         }
     }
@@ -82,10 +64,10 @@ public:
     Reply Finish() {
         Reply reply;
         for (int polls = 0; polls < 1'400'000; ++polls) {
-            switch (In(Bus)) {
+            switch (In(BusStatus)) {
             case Free: return reply;
-            case DataIn: reply.data.push_back(In(AutoAck)); break;
-            case Status: reply.status = In(Data); [[fallthrough]];
+            case DataIn: reply.data.push_back(In(AutoAckData)); break;
+            case Status: reply.status = In(BusData); [[fallthrough]];
             case Message: Acknowledge(); break;
             }
         }
@@ -104,8 +86,8 @@ public:
 
     // Writes `control` with `address` in the ADPCM's address register.
     void CommandAdpcm(uint16_t address, uint8_t control) {
-        Out(AdpcmLow, address & 0xFF);
-        Out(AdpcmHigh, address >> 8);
+        Out(AutoAckData, address & 0xFF);
+        Out(AdpcmAddressHigh, address >> 8);
         Out(AdpcmControl, control);
     }
     void LoadAdpcm(uint8_t sector, uint8_t count) {
@@ -115,6 +97,8 @@ public:
         Wait(120'000 * (count + 1));
         Finish();
     }
+
+    static constexpr uint32_t kPage = 0x1800;
 
     bool runAtEveryPoll = false;
     std::vector<int16_t> heard; // in the frames that Wait ended

@@ -14,6 +14,10 @@ inline std::string LittleEndian(uint64_t value, int width) {
         bytes += char(value >> 8 * i);
     return bytes;
 }
+inline std::string BigEndian(uint64_t value, int width) {
+    const std::string bytes = LittleEndian(value, width);
+    return {bytes.rbegin(), bytes.rend()};
+}
 
 // Sectors of noise that depends only on their numbers.
 inline std::string NoiseSectors(int first, int count, size_t size) {

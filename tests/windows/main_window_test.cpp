@@ -4,10 +4,14 @@
 #include "app/movie_engine.h"
 #include "app/state_slots.h"
 #include "drawing/screen_target.h"
+#include "frontend/avi.h"
 #include "frontend/frame_step.h"
 #include "frontend/game_opening.h"
+#include "frontend/hud.h"
 #include "frontend/recent_files.h"
+#include "frontend/sound_driver.h"
 #include "kelmaron/file_names.h"
+#include "kelmaron/ini_file.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
 #include "windows/commands.h"
@@ -167,6 +171,42 @@ TEST_F(Desktop, NoFrameRunsBehindAMenuOrAMessageBox) {
         Item({"&File", "E&xit"})->trigger();
     });
     EXPECT_EQ(RunMainLoop(), 0);
+}
+
+TEST_F(Desktop, EachMenuOpensWithTheStatesOfTheMoment) {
+    // Play, Record, Stop and Restart Movie, then Record and Stop AVI.
+    const auto movieAndAviItems = [this] {
+        std::string states;
+        for (const char* label :
+             {"&Play Movie...", "&Record Movie...", "&Stop Movie", "R&estart Movie"})
+            states += Item({"&File", "Movie", label})->isEnabled() ? '1' : '0';
+        for (const char* label : {"Record &AVI...", "Stop AVI"})
+            states += Item({"&File", label})->isEnabled() ? '1' : '0';
+        return states;
+    };
+    EXPECT_EQ(movieAndAviItems(), "000010") << "no game";
+    OpenRomFile(CartridgePath("demo"));
+    EXPECT_EQ(movieAndAviItems(), "110010");
+    StartMovieRecording(sandbox.Path("run.mc2"), "", 1);
+    EXPECT_EQ(movieAndAviItems(), "001110");
+    StopCurrentMovie();
+    ASSERT_TRUE(AviBegin(sandbox.Path("run.avi"), AviCodec::Uncompressed));
+    EXPECT_EQ(movieAndAviItems(), "110001");
+    Item({"&File", "Stop AVI"})->trigger();
+    EXPECT_FALSE(g_aviWriter);
+
+    const std::pair<QString, QString> checkItems[] = {
+        {"&Game", "M&ute"}, {"&View", "4/3 Aspect Ratio"}, {"&View", "Display Input"}};
+    for (const auto& [menu, label] : checkItems) {
+        EXPECT_FALSE(Item({menu, label})->isChecked()) << label.toStdString();
+        Item({menu, label})->trigger();
+        EXPECT_TRUE(Item({menu, label})->isChecked()) << label.toStdString();
+    }
+    EXPECT_TRUE(g_soundDriver->Muted());
+    EXPECT_EQ(window->grab().width(), 309);
+    EXPECT_EQ(ReadIniInt("Display", "Display Input", 0), 1) << "written at once";
+    g_soundDriver->Unmute();
+    g_showInputDisplay = false;
 }
 
 TEST_F(Desktop, TheBiosDialogWritesOnlyOnOk) {

@@ -7,6 +7,7 @@
 #include "windows/watch_files.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +120,42 @@ TEST_F(MemoryTools, AListThatCouldNotBeSavedIsKept) {
     AnswerNextBox(QMessageBox::No);
     EXPECT_TRUE(LoadWatchFile(other, true));
     EXPECT_TRUE(g_watches.empty());
+}
+
+// Chooses a file in the next file dialog, and then answers the box that follows it.
+void ChooseFileAndAnswer(const std::string& path, std::string& said) {
+    InNextDialog([path, &said](QWidget& dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_TRUE(chooser);
+        chooser->selectFile(QString::fromStdString(path));
+        InNextDialog([&said](QWidget& box) {
+            said = static_cast<QMessageBox&>(box).windowTitle().toStdString();
+            static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        });
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+}
+
+TEST_F(MemoryTools, AFailedSaveAsOrDumpIsShown) {
+    AddWatch({1});
+    const auto recent = g_recentWatchFiles;
+    std::string said;
+    ChooseFileAndAnswer(Path("missing/list.wch"), said);
+    EXPECT_FALSE(SaveWatchesAs());
+    EXPECT_EQ(said, "ERROR");
+    EXPECT_TRUE(g_watchesModified);
+    EXPECT_EQ(g_watchFilePath, "");
+    EXPECT_EQ(g_recentWatchFiles, recent);
+
+    OpenMemoryViewer();
+    for (const char* dump : {"Raw dump", "Text dump", "Dump All"}) {
+        said.clear();
+        ChooseFileAndAnswer(Path("missing/dump.bin"), said);
+        for (QPushButton* button : g_toolWindows.front()->findChildren<QPushButton*>())
+            if (button->text() == dump)
+                button->click();
+        EXPECT_EQ(said, "ERROR") << dump;
+    }
 }
 
 TEST_F(MemoryTools, ViewersScrollAndCloseEachOnItsOwn) {

@@ -75,7 +75,6 @@ TEST_F(MovieDialogs, PlayShowsTheMoviesFiguresAndStartsIt) {
         Browse(dialog, path);
         EXPECT_EQ(figures(), "00:01:00.00 3590 12");
         dialog.findChild<QCheckBox*>("readOnly")->click();
-        dialog.grab().save(QString("/tmp/replay_shot%1.png").arg(__LINE__)); // SHOT
         Press(dialog, Qt::Key_Return);
     });
     OpenPlayMovieDialog();
@@ -99,7 +98,6 @@ TEST_F(MovieDialogs, RecordKeepsATypedNameAndAsksBeforeReplacingItsFile) {
         Press(*dialog.findChild<QComboBox*>("players"), Qt::Key_Down);
         Browse(dialog, "");
         EXPECT_EQ(Text(dialog, "file"), path);
-        dialog.grab().save(QString("/tmp/replay_shot%1.png").arg(__LINE__)); // SHOT
 
         acceptAndAnswer(QMessageBox::No);
         EXPECT_EQ(FileText(path), "precious");
@@ -127,7 +125,6 @@ TEST_F(MovieDialogs, CaptureBeginsOnlyOnceACompressorIsChosen) {
 
     Choose(Path("run"), [](QWidget& dialog) {
         dialog.findChild<QComboBox*>()->setCurrentText("Ut Video (lossless)");
-        dialog.grab().save(QString("/tmp/replay_shot%1.png").arg(__LINE__)); // SHOT
         Press(dialog, Qt::Key_Return);
     });
     RecordAviDialog();

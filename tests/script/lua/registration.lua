@@ -18,3 +18,12 @@ expect_error("requires 1 <= n <= 16, but got n = 17.", input.registerhotkey, 17,
 expect_error("#2", input.registerhotkey, 1)
 expect(input.registerhotkey(1, nil), f)
 expect(input.registerhotkey(16, nil), g)
+
+-- Memory hooks have their tables, and nothing that fills them.
+for _, access in ipairs {"WRITE", "READ", "EXEC"} do
+  for _, cpu in ipairs {"", "_SUB"} do
+    local hooks = debug.getregistry()["MEMHOOK_" .. access .. cpu]
+    expect(type(hooks), "table")
+    expect(next(hooks), nil)
+  end
+end

@@ -49,5 +49,6 @@ expect_error("table expected", copytable, 5)
 expect_error("table expected", copytable)
 assert(addressof(t) ~= 0 and addressof(t) ~= addressof(u) and addressof("text") == 0)
 
+expect(print, emu.print)
 expect(tostring(SHIFT(1, -4), SHIFT(256, 4), SHIFT(-1, 28), XOR(5, OR(1, 2))), "16 16 15 6")
 expect(tostring(BIT(0, 3, 32, -1), BIT(31), BIT()), "9 -2147483648 0")
