@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -26,4 +27,16 @@ inline uint32_t ReadLe32(const uint8_t* at) {
 inline void WriteLe32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         at[i] = uint8_t(value >> 8 * i);
+}
+
+// The same at any width up to 8 bytes, as script data stores them.
+inline void AppendLittleEndian(Bytes& bytes, uint64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        bytes.push_back(uint8_t(value >> 8 * i));
+}
+inline uint64_t LittleEndianValue(ByteView bytes) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        value |= uint64_t{bytes[i]} << 8 * i;
+    return value;
 }

@@ -2,7 +2,7 @@
 
 // RAM Search: narrows the console's RAM down to the addresses whose values behave as described.
 
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/md5.h"
 
 #include <functional>
