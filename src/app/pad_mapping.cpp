@@ -9,12 +9,6 @@ std::array<uint32_t, kMappedPads> g_autohold;
 
 namespace {
 
-namespace Pad {
-constexpr uint32_t I = 0x01, II = 0x02, Select = 0x04, Run = 0x08;
-constexpr uint32_t Up = 0x10, Right = 0x20, Down = 0x40, Left = 0x80;
-constexpr uint32_t X = 0x400, Y = 0x800, L = 0x1000, R = 0x2000;
-} // namespace Pad
-
 constexpr int kAutoholds = 1;    // the key toggles its button while the Autohold key is held
 constexpr int kHasSecondKey = 2; // the turbo row's field presses the same button
 

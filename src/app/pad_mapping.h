@@ -28,6 +28,16 @@ inline constexpr JoypadField kClearAllKey = &JoypadMapping::Right;
 using JoypadTable = std::array<JoypadMapping, 2 * kMappedPads>;
 extern JoypadTable g_joypadMapping;
 
+// The bits of a pad word: the port byte's buttons, and above them four that the byte has no room
+// for.
+namespace Pad {
+inline constexpr uint32_t I = JoyBit::I, II = JoyBit::II, Select = JoyBit::Select,
+                          Run = JoyBit::Run;
+inline constexpr uint32_t Up = JoyBit::Up, Right = JoyBit::Right, Down = JoyBit::Down;
+inline constexpr uint32_t Left = JoyBit::Left;
+inline constexpr uint32_t X = 0x400, Y = 0x800, L = 0x1000, R = 0x2000;
+} // namespace Pad
+
 // Pad words, whose low bytes are the port bytes.
 extern std::array<uint32_t, kMappedPads> g_padStates;
 // The buttons that each pad holds by itself, as pad words.

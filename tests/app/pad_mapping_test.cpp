@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kI = 0x01, kRun = 0x08, kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-
 class PadMapping : public testing::Test {
 protected:
     PadMapping() {
@@ -37,9 +35,9 @@ protected:
 };
 
 TEST_F(PadMapping, DefaultsDriveTheFirstPadOnly) {
-    EXPECT_EQ(Word({Key::Left, Key::Up}), kLeft | kUp);
-    EXPECT_EQ(Word({Key::Enter, 'F', Key::RightShift}), kRun | kI | 0x04);
-    EXPECT_EQ(Word({'S', 'A', 'Q', 'W', 'D'}), 0x400u | 0x800 | 0x1000 | 0x2000 | 0x02);
+    EXPECT_EQ(Word({Key::Left, Key::Up}), Pad::Left | Pad::Up);
+    EXPECT_EQ(Word({Key::Enter, 'F', Key::RightShift}), Pad::Run | Pad::I | Pad::Select);
+    EXPECT_EQ(Word({'S', 'A', 'Q', 'W', 'D'}), Pad::X | Pad::Y | Pad::L | Pad::R | Pad::II);
     // The default Select is the right Shift alone.
     EXPECT_EQ(Word({Key::LeftShift, Key::Shift}), 0u);
     for (int pad = 0; pad < kMappedPads; pad++)
@@ -49,17 +47,17 @@ TEST_F(PadMapping, DefaultsDriveTheFirstPadOnly) {
 
 TEST_F(PadMapping, DiagonalsAndTheirDirectionsCancel) {
     g_joypadMapping[0].Right_Up = Key::Right;
-    EXPECT_EQ(Word({Key::Right}), kUp);
+    EXPECT_EQ(Word({Key::Right}), Pad::Up);
     g_joypadMapping[0].Lid = 'Z';
     g_joypadMapping[0].Debug = 'X';
-    EXPECT_EQ(Word({'Z', 'X'}), kDown | kLeft);
+    EXPECT_EQ(Word({'Z', 'X'}), Pad::Down | Pad::Left);
     EXPECT_EQ(Word({'Z', Key::Down}), 0u);
 }
 
 TEST_F(PadMapping, TurboRowKeysPressTheSameButtonOnce) {
     Turbo(0).I = 'G';
-    EXPECT_EQ(Word({'G'}), kI);
-    EXPECT_EQ(Word({'G', 'F'}), kI);
+    EXPECT_EQ(Word({'G'}), Pad::I);
+    EXPECT_EQ(Word({'G', 'F'}), Pad::I);
     // The turbo row's directions are its Autohold, Clear All, TempTurbo and Autofire keys.
     Turbo(0).Up = 'T';
     Turbo(0).Down = 'Y';
@@ -69,7 +67,7 @@ TEST_F(PadMapping, TurboRowKeysPressTheSameButtonOnce) {
 TEST_F(PadMapping, ATapBetweenTwoReadsCountsOnce) {
     g_keyboard.tapped.set('F');
     ComputePadStates();
-    EXPECT_EQ(g_padStates[0], kI);
+    EXPECT_EQ(g_padStates[0], Pad::I);
     ComputePadStates();
     EXPECT_EQ(g_padStates[0], 0u);
 }
@@ -83,13 +81,14 @@ TEST_F(PadMapping, AutoholdTogglesWhileItsKeyIsHeld) {
     ApplyAutoholdKey('F');
     ApplyAutoholdKey('G'); // a second key toggles nothing
     ApplyAutoholdKey(Key::Up);
-    EXPECT_EQ(g_autohold[0], kI | kUp);
-    EXPECT_EQ(Word({'H', 'F', Key::Left}), kI | kUp) << "only the autohold buttons while held";
+    EXPECT_EQ(g_autohold[0], Pad::I | Pad::Up);
+    EXPECT_EQ(Word({'H', 'F', Key::Left}), Pad::I | Pad::Up)
+        << "only the autohold buttons while held";
 
-    EXPECT_EQ(Word({}), kI | kUp);
-    EXPECT_EQ(Word({'F'}), kUp) << "a live press lets an autoheld button go";
+    EXPECT_EQ(Word({}), Pad::I | Pad::Up);
+    EXPECT_EQ(Word({'F'}), Pad::Up) << "a live press lets an autoheld button go";
     ApplyAutoholdKey('F');
-    EXPECT_EQ(g_autohold[0], kI | kUp) << "not without the Autohold key";
+    EXPECT_EQ(g_autohold[0], Pad::I | Pad::Up) << "not without the Autohold key";
 
     g_joypadMapping[0].Enabled = false;
     EXPECT_EQ(Word({}), 0u);
@@ -103,7 +102,7 @@ TEST_F(PadMapping, JoystickCodesReadOnlyJoystickZeroInFront) {
     g_joypadMapping[0].Run = Key::Joystick(0, JoystickInput::FirstButton);
     g_joystickState.set(JoystickInput::HatLeft).set(JoystickInput::Right);
     g_joystickState.set(JoystickInput::FirstButton);
-    EXPECT_EQ(Word({}), kLeft | kRun);
+    EXPECT_EQ(Word({}), Pad::Left | Pad::Run);
     g_inputFocused = false;
     EXPECT_EQ(Word({}), 0u);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Drives the real program under a virtual display with a window manager, as a user would:
-# arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, Shift+F10 saves slot 0, Tab runs fast,
-# F12 writes a screenshot and Pause stops the frames; the hotkey dialog takes Ctrl+F5 and OK saves
-# it. Usage: keys.sh PROGRAM CARTRIDGE
+# keys.sh PROGRAM CARTRIDGE: uses the real program in a display of its own, as a user would, and
+# checks its keys: arrows move the pad, Shift+F3 saves slot 3 and F3 loads it, Shift+F10 saves
+# slot 0, Tab runs fast, F12 writes a screenshot and Pause stops the frames; the hotkey dialog takes
+# Ctrl+F5 and OK saves it.
 set -euo pipefail
 program=$1
 cartridge=$2
@@ -36,7 +36,7 @@ running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 
 eventually running || fail "no frames run"
-eventually activate ' game$' || fail "no main window"
+focus ' game$'
 sleep 0.5
 
 press keydown Right
@@ -89,7 +89,7 @@ eventually running || fail "a second Pause did not resume"
 press key alt+c
 sleep 0.5
 press key h
-eventually activate '^Hotkey Configuration$' || fail "no hotkey dialog"
+focus '^Hotkey Configuration$'
 press key --delay 150 Down Tab ctrl+F5 Escape Escape Escape Escape Return
 saved_hotkey() {
     grep -qx 'PlayMovieFromBeginning=116' vorbel.ini &&
@@ -97,4 +97,3 @@ saved_hotkey() {
         grep -qx 'ToggleReadOnly=27' vorbel.ini
 }
 eventually saved_hotkey || fail "the hotkey dialog did not save Ctrl+F5"
-echo "PASS"

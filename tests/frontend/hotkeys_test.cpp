@@ -5,11 +5,11 @@
 #include "frontend/input.h"
 #include "frontend/key_repeat.h"
 #include "kelmaron/ini_file.h"
+#include "support/hotkey_rows.h"
 #include "support/running_game.h"
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <map>
 
 using namespace std::chrono_literals;
@@ -39,10 +39,6 @@ protected:
         }
     }
 
-    HotkeyEntry& Row(const std::string& name) {
-        return *std::ranges::find(g_hotkeyTable, name, &HotkeyEntry::displayName);
-    }
-
     void Tick() {
         KeyRepeatTimerProc(now);
         now += kKeyRepeatInterval;
@@ -59,11 +55,11 @@ TEST_F(Hotkeys, DefaultTableHasItsRowsOnTheirPages) {
     using enum HotkeyPage;
     EXPECT_EQ(rows, (std::map<HotkeyPage, int>{
                         {Main, 16}, {Movie, 5}, {Savestates, 20}, {SavestateSlots, 14}}));
-    EXPECT_EQ(Row("Save To Slot 0").key, Key::F(10));
-    EXPECT_EQ(Row("Save To Slot 0").modifiers, Modifier::Shift);
-    EXPECT_EQ(Row("Load from Slot 9").iniKey, "LoadFromSlot9");
-    EXPECT_EQ(Row("Select Save Slot 7").key, '7');
-    EXPECT_EQ(Row("Hard Reset").modifiers, Modifier::Control);
+    EXPECT_EQ(HotkeyRow("Save To Slot 0").key, Key::F(10));
+    EXPECT_EQ(HotkeyRow("Save To Slot 0").modifiers, Modifier::Shift);
+    EXPECT_EQ(HotkeyRow("Load from Slot 9").iniKey, "LoadFromSlot9");
+    EXPECT_EQ(HotkeyRow("Select Save Slot 7").key, '7');
+    EXPECT_EQ(HotkeyRow("Hard Reset").modifiers, Modifier::Control);
 }
 
 TEST_F(Hotkeys, ShiftF3SavesAndF3LoadsSlotThree) {
@@ -86,7 +82,7 @@ TEST_F(Hotkeys, AQuickShiftF3KeepsTheShiftOfItsPress) {
 }
 
 TEST_F(Hotkeys, TheExactModifiersDecide) {
-    Row("Hard Reset").press = [] { KLRN_ShowMessage("reset"); };
+    HotkeyRow("Hard Reset").press = [] { KLRN_ShowMessage("reset"); };
     PostKey(Key::LeftControl, true);
     Strike({'P'});
     PostKey(Key::LeftControl, false);
@@ -97,16 +93,16 @@ TEST_F(Hotkeys, TheExactModifiersDecide) {
 }
 
 TEST_F(Hotkeys, EveryMatchingRowFiresInTableOrder) {
-    Row("Select Save Slot 2").key = 'K';
-    Row("Select Save Slot 1").key = 'K';
+    HotkeyRow("Select Save Slot 2").key = 'K';
+    HotkeyRow("Select Save Slot 1").key = 'K';
     Strike({'K'});
     EXPECT_THAT(shown, ElementsAre("State 1 selected.", "State 2 selected."));
     EXPECT_EQ(CurrentStateSlot, 2);
 }
 
 TEST_F(Hotkeys, EscapeAndJoystickCodesNeverFire) {
-    Row("Select Save Slot 1").key = Key::Escape;
-    Row("Select Save Slot 2").key = Key::Joystick(0, JoystickInput::FirstButton);
+    HotkeyRow("Select Save Slot 1").key = Key::Escape;
+    HotkeyRow("Select Save Slot 2").key = Key::Joystick(0, JoystickInput::FirstButton);
     Strike({Key::Escape});
     g_joystickState.set(JoystickInput::FirstButton);
     Tick();
@@ -169,7 +165,7 @@ TEST_F(Hotkeys, FrameAdvanceRunsOneFramePerPressAndFreelyOnceRepeating) {
 
     PostKey('N', true);
     EmulateFrame();
-    EXPECT_EQ(g_app.portBytes[0], 0x20);
+    EXPECT_EQ(g_app.portBytes[0], JoyBit::Right);
     EXPECT_FALSE(g_app.running);
     while (!g_app.running)
         Tick();
@@ -183,7 +179,7 @@ TEST_F(Hotkeys, FrameAdvanceRunsOneFramePerPressAndFreelyOnceRepeating) {
 TEST_F(Hotkeys, ATapCountsForOneFrameWhileRunningAndNotAtAllWhilePaused) {
     Strike({Key::Right});
     ComputePadStates();
-    EXPECT_EQ(g_padStates[0], 0x20u);
+    EXPECT_EQ(g_padStates[0], Pad::Right);
     ComputePadStates();
     EXPECT_EQ(g_padStates[0], 0u);
 
@@ -199,7 +195,7 @@ TEST_F(Hotkeys, TheTwoShiftsAreToldApart) {
     PostKey(Key::LeftShift, false);
     EXPECT_TRUE(g_keyboard.held[Key::Shift]) << "the right one is still down";
     ComputePadStates();
-    EXPECT_EQ(g_padStates[0], 0x04u) << "the default Select";
+    EXPECT_EQ(g_padStates[0], Pad::Select) << "the default Select";
     PostKey(Key::RightShift, false);
     EXPECT_FALSE(g_keyboard.held[Key::Shift]);
 }
@@ -220,12 +216,12 @@ TEST_F(Hotkeys, IniKeepsDefaultsForMinusOneAndDisablesWithZero) {
     WriteIniInt("Hotkeys", "Screenshot", 0);
     WriteIniInt("Hotkeys", "HardReset MOD", Modifier::Alt);
     LoadHotkeys();
-    EXPECT_EQ(Row("Pause").key, Key::Pause);
-    EXPECT_EQ(Row("Screenshot").key, Key::None);
-    EXPECT_EQ(Row("Hard Reset").modifiers, Modifier::Alt);
+    EXPECT_EQ(HotkeyRow("Pause").key, Key::Pause);
+    EXPECT_EQ(HotkeyRow("Screenshot").key, Key::None);
+    EXPECT_EQ(HotkeyRow("Hard Reset").modifiers, Modifier::Alt);
 
-    Row("Stop Movie").key = Key::Joystick(0, 3);
-    Row("Stop Movie").modifiers = Modifier::Shift | Modifier::Control;
+    HotkeyRow("Stop Movie").key = Key::Joystick(0, 3);
+    HotkeyRow("Stop Movie").modifiers = Modifier::Shift | Modifier::Control;
     SaveHotkeys();
     EXPECT_EQ(ReadIniInt("Hotkeys", "StopMovie", -1), 0x8003);
     EXPECT_EQ(ReadIniInt("Hotkeys", "StopMovie MOD", -1), 6);
@@ -250,7 +246,7 @@ TEST_F(Hotkeys, CountsTheRowsThatClash) {
     for (const auto& [key, modifiers, uses] : cases)
         EXPECT_EQ(CountHotkeyUses(key, modifiers), uses) << key << " " << modifiers;
 
-    Row("Toggle OSD").key = Key::Control;
+    HotkeyRow("Toggle OSD").key = Key::Control;
     EXPECT_EQ(CountHotkeyUses('Q', Modifier::Control), 1);
     EXPECT_EQ(CountHotkeyUses('P', Modifier::Control), 2);
 }

@@ -2,6 +2,7 @@
 
 #include "app/pad_mapping.h"
 #include "frontend/hotkeys.h"
+#include "support/hotkey_rows.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,8 @@ TEST_F(KeyNames, HotkeyColours) {
     EXPECT_EQ(GetHotkeyColor('F', 0), KeyColor::Conflict) << "the first pad's I";
     EXPECT_EQ(GetHotkeyColor('F', Modifier::Shift), KeyColor::Free);
 
-    g_hotkeyTable[0].key = Key::F(3);
-    g_hotkeyTable[0].modifiers = Modifier::Shift;
+    HotkeyRow("Fast Forward Toggle").key = Key::F(3);
+    HotkeyRow("Fast Forward Toggle").modifiers = Modifier::Shift;
     EXPECT_EQ(GetHotkeyColor(Key::F(3), Modifier::Shift), KeyColor::MappedTwice);
     EXPECT_EQ(GetHotkeyColor(Key::F(3), 0), KeyColor::Free);
 }

@@ -8,13 +8,11 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kBaseRam = 0x1F0000;
-
 // Tells the two machines apart by their RAM: the console's 8 KiB are mirrored into the next bank.
 bool RunsAsSuperGrafx() {
-    PCE_Write(kBaseRam, 0x5A);
-    PCE_Write(kBaseRam + 0x2000, 0xA5);
-    return PCE_Read(kBaseRam) == 0x5A;
+    PCE_Write(kBaseRamAddress, 0x5A);
+    PCE_Write(kBaseRamAddress + 0x2000, 0xA5);
+    return PCE_Read(kBaseRamAddress) == 0x5A;
 }
 
 TEST(System, TheFileNameOrTheCardItselfAsksForTheSuperGrafx) {
@@ -74,11 +72,11 @@ TEST(System, AFileOfAnotherNameIsNoGameUnlessItIsMusic) {
 
 TEST(System, BaseRamIsMirroredOnTheConsoleOnly) {
     Console console;
-    for (const char* name : {"game.pce", "game.sgx"}) {
+    for (const auto& [name, mirrored] : {std::pair("game.pce", true), {"game.sgx", false}}) {
         ASSERT_TRUE(console.Load(Console::CardWith({}), name));
-        PCE_Write(kBaseRam + 7, 42);
+        PCE_Write(kBaseRamAddress + 7, 42);
         for (const int bank : {1, 2, 3})
-            EXPECT_EQ(PCE_Read(kBaseRam + bank * 0x2000 + 7) == 42, name[5] == 'p') << name;
+            EXPECT_EQ(PCE_Read(kBaseRamAddress + bank * 0x2000 + 7) == 42, mirrored) << name;
     }
 }
 

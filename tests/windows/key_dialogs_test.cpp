@@ -2,6 +2,8 @@
 #include "frontend/hotkeys.h"
 #include "frontend/joystick.h"
 #include "kelmaron/ini_file.h"
+#include "support/hotkey_rows.h"
+#include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
 #include "support/virtual_joystick.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -37,14 +38,12 @@ protected:
     // Runs the user's part once the dialog is up; it has to end the dialog.
     template <typename Action>
     static void Open(void (*open)(QWidget*), Action action) {
-        QTimer::singleShot(0, [action] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            action(*dialog);
-            if (QApplication::activeModalWidget() == dialog)
-                dialog->close(); // an assertion failed on the way
+        InNextDialog([action](QWidget& dialog) {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            action(dialog);
+            if (QApplication::activeModalWidget() == &dialog)
+                dialog.close(); // an assertion failed on the way
         });
         open(nullptr);
     }
@@ -254,14 +253,11 @@ TEST_F(KeyDialogs, HotkeyCaptureTakesTheModifiersHeld) {
         EXPECT_EQ(Background(previous), kBlue) << "every Shift+ hotkey clashes";
         Click(dialog, "&OK");
     });
-    const auto row = [](const char* name) {
-        return *std::ranges::find(g_hotkeyTable, name, &HotkeyEntry::displayName);
-    };
-    EXPECT_EQ(row("Quick Save").key, Key::F(5));
-    EXPECT_EQ(row("Quick Save").modifiers, Modifier::Shift);
-    EXPECT_EQ(row("Next Save Slot").modifiers, Modifier::Control);
-    EXPECT_EQ(row("Previous Save Slot").key, Key::Shift);
-    EXPECT_EQ(row("Previous Save Slot").modifiers, 0);
+    EXPECT_EQ(HotkeyRow("Quick Save").key, Key::F(5));
+    EXPECT_EQ(HotkeyRow("Quick Save").modifiers, Modifier::Shift);
+    EXPECT_EQ(HotkeyRow("Next Save Slot").modifiers, Modifier::Control);
+    EXPECT_EQ(HotkeyRow("Previous Save Slot").key, Key::Shift);
+    EXPECT_EQ(HotkeyRow("Previous Save Slot").modifiers, 0);
     EXPECT_EQ(ReadIniInt("Hotkeys", "QuickSave", -1), Key::F(5));
     EXPECT_EQ(ReadIniInt("Hotkeys", "QuickSave MOD", -1), Modifier::Shift);
 }
@@ -294,7 +290,7 @@ TEST_F(KeyDialogs, HotkeyCloseKeepsTheEditsUnsaved) {
         Strike(Capture(dialog, "Pause"), Qt::Key_Escape);
         dialog.close();
     });
-    EXPECT_EQ(g_hotkeyTable[19].key, Key::Escape);
+    EXPECT_EQ(HotkeyRow("Pause").key, Key::Escape);
     EXPECT_EQ(ReadIniInt("Hotkeys", "Pause", -1), -1);
 }
 

@@ -4,6 +4,7 @@
 #include "app/vorbel.h"
 #include "frontend/hotkeys.h"
 #include "frontend/key_repeat.h"
+#include "support/hotkey_rows.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
 #include "windows/key_translation.h"
@@ -103,7 +104,7 @@ TEST_F(Keyboard, TabAndF10ReachTheHotkeys) {
 }
 
 TEST_F(Keyboard, AutoRepeatIsIgnoredAndFocusLossLetsGo) {
-    g_hotkeyTable[0].key = 'K';
+    HotkeyRow("Fast Forward Toggle").key = 'K';
     Send(XkbKey(QEvent::KeyPress, Qt::Key_K, 45, 'k'));
     Send(XkbKey(QEvent::KeyPress, Qt::Key_K, 45, 'k', {}, true));
     Send(XkbKey(QEvent::KeyRelease, Qt::Key_K, 45, 'k', {}, true));
@@ -121,7 +122,7 @@ TEST_F(Keyboard, AutoRepeatIsIgnoredAndFocusLossLetsGo) {
 TEST_F(Keyboard, LeftAndRightShiftAreToldApart) {
     Send(XkbKey(QEvent::KeyPress, Qt::Key_Shift, 62, 0xFFE2));
     ComputePadStates();
-    EXPECT_EQ(g_padStates[0], 0x04u) << "the right Shift is Select";
+    EXPECT_EQ(g_padStates[0], Pad::Select) << "the right Shift";
     Send(XkbKey(QEvent::KeyRelease, Qt::Key_Shift, 62, 0xFFE2, Qt::ShiftModifier));
     Send(XkbKey(QEvent::KeyPress, Qt::Key_Shift, 50, 0xFFE1));
     ComputePadStates();

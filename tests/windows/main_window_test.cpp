@@ -12,6 +12,7 @@
 #include "frontend/sound_driver.h"
 #include "kelmaron/file_names.h"
 #include "kelmaron/ini_file.h"
+#include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
 #include "windows/commands.h"
@@ -211,10 +212,9 @@ TEST_F(Desktop, EachMenuOpensWithTheStatesOfTheMoment) {
 
 TEST_F(Desktop, TheBiosDialogWritesOnlyOnOk) {
     for (const bool ok : {false, true}) {
-        QTimer::singleShot(0, [ok] {
-            auto* dialog = static_cast<QDialog*>(QApplication::activeModalWidget());
-            dialog->findChild<QLineEdit*>()->setText("/cards/system 3.pce");
-            dialog->done(ok);
+        InNextDialog([ok](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("/cards/system 3.pce");
+            static_cast<QDialog&>(dialog).done(ok);
         });
         Item({"&Config", "&Bios..."})->trigger();
         EXPECT_EQ(KLRN_SettingString("pce.cdbios"), ok ? "/cards/system 3.pce" : kBiosNotSet);

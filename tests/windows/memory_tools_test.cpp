@@ -1,5 +1,6 @@
 #include "pce/memory.h"
 #include "support/console.h"
+#include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "windows/memory_viewer.h"
 #include "windows/ram_watch_dialog.h"
@@ -13,27 +14,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+using testing::StartsWith;
 
 namespace {
-
-void InNextDialog(std::function<void(QWidget&)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_TRUE(dialog);
-        action(*dialog);
-    });
-}
-
-void AnswerNextBox(
-    QMessageBox::StandardButton answer, std::function<void()> then = [] {}) {
-    InNextDialog([=](QWidget& box) {
-        static_cast<QMessageBox&>(box).button(answer)->click();
-        then();
-    });
-}
 
 struct MemoryTools : testing::Test, Console {
     MemoryTools() {
@@ -113,7 +99,11 @@ TEST_F(MemoryTools, AListThatCouldNotBeSavedIsKept) {
     const std::string other = Write("other.wch", "\n0\n");
     AddWatch({1});
     g_watchFilePath = Path("missing/list.wch");
-    AnswerNextBox(QMessageBox::Yes, [] { AnswerNextBox(QMessageBox::Ok); });
+    InNextDialog([](QWidget& box) {
+        // "Save Changes?", and then the error of the save.
+        static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+        AnswerNextBox(QMessageBox::Ok);
+    });
     EXPECT_FALSE(LoadWatchFile(other, true));
     EXPECT_EQ(g_watches.size(), 1u);
 
@@ -128,10 +118,7 @@ void ChooseFileAndAnswer(const std::string& path, std::string& said) {
         auto* chooser = qobject_cast<QFileDialog*>(&dialog);
         ASSERT_TRUE(chooser);
         chooser->selectFile(QString::fromStdString(path));
-        InNextDialog([&said](QWidget& box) {
-            said = static_cast<QMessageBox&>(box).windowTitle().toStdString();
-            static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
-        });
+        AnswerNextBox(QMessageBox::Ok, &said);
         QMetaObject::invokeMethod(chooser, "accept");
     });
 }
@@ -142,7 +129,7 @@ TEST_F(MemoryTools, AFailedSaveAsOrDumpIsShown) {
     std::string said;
     ChooseFileAndAnswer(Path("missing/list.wch"), said);
     EXPECT_FALSE(SaveWatchesAs());
-    EXPECT_EQ(said, "ERROR");
+    EXPECT_THAT(said, StartsWith("ERROR: "));
     EXPECT_TRUE(g_watchesModified);
     EXPECT_EQ(g_watchFilePath, "");
     EXPECT_EQ(g_recentWatchFiles, recent);
@@ -154,7 +141,7 @@ TEST_F(MemoryTools, AFailedSaveAsOrDumpIsShown) {
         for (QPushButton* button : g_toolWindows.front()->findChildren<QPushButton*>())
             if (button->text() == dump)
                 button->click();
-        EXPECT_EQ(said, "ERROR") << dump;
+        EXPECT_THAT(said, StartsWith("ERROR: ")) << dump;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frontend/avi.h"
 #include "frontend/recent_files.h"
+#include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "support/running_game.h"
 #include "windows/avi_dialog.h"
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -23,15 +23,6 @@ using testing::ElementsAre;
 namespace {
 
 using Action = std::function<void(QWidget& dialog)>;
-
-// What the user does in the next modal dialog to open.
-void InNextDialog(Action action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_TRUE(dialog);
-        action(*dialog);
-    });
-}
 
 void Press(QWidget& dialog, Qt::Key key) {
     QTest::keyClick(&dialog, key);
@@ -86,8 +77,7 @@ TEST_F(MovieDialogs, RecordKeepsATypedNameAndAsksBeforeReplacingItsFile) {
     const std::string path = Write("run.mc2", "precious");
     InNextDialog([&](QWidget& dialog) {
         const auto acceptAndAnswer = [&](QMessageBox::StandardButton answer) {
-            InNextDialog(
-                [=](QWidget& box) { static_cast<QMessageBox&>(box).button(answer)->click(); });
+            AnswerNextBox(answer);
             Press(dialog, Qt::Key_Return);
         };
         Press(dialog, Qt::Key_Return);

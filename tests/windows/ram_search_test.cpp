@@ -1,5 +1,6 @@
 #include "pce/memory.h"
 #include "support/console.h"
+#include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "tools/ram_search.h"
 #include "windows/ram_search_dialog.h"
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,17 +26,6 @@ QAbstractButton* Button(const QString& text) {
 void Click(const QString& text) {
     if (QAbstractButton* button = Button(text))
         button->click();
-}
-
-// Answers the next message box and keeps what it said.
-void AnswerNextBox(QMessageBox::StandardButton answer, std::string* said = nullptr) {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(box);
-        if (said)
-            *said = (box->windowTitle() + ": " + box->text()).toStdString();
-        box->button(answer)->click();
-    });
 }
 
 struct RamSearchWindow : testing::Test, Console {
@@ -151,12 +140,10 @@ TEST_F(RamSearchWindow, SizesKeepTheSelectionAndTheTopRow) {
 TEST_F(RamSearchWindow, WatchHandsTheRowsToRamWatch) {
     Open();
     Select(0x1F0010, 0x1F0010);
-    QTimer::singleShot(0, [] {
-        QWidget* prompt = QApplication::activeModalWidget();
-        ASSERT_TRUE(prompt);
-        EXPECT_EQ(prompt->windowTitle(), "Input Prompt");
-        QTest::keyClicks(prompt->findChild<QLineEdit*>(), "lives");
-        QTest::keyClick(prompt, Qt::Key_Return);
+    InNextDialog([](QWidget& prompt) {
+        EXPECT_EQ(prompt.windowTitle(), "Input Prompt");
+        QTest::keyClicks(prompt.findChild<QLineEdit*>(), "lives");
+        QTest::keyClick(&prompt, Qt::Key_Return);
     });
     Click("&Watch");
     ASSERT_EQ(g_watches.size(), 1u);
