@@ -88,7 +88,7 @@ uint32_t PadWord(int pad) {
 void LoadJoypadMapping() {
     const IniBatch batch;
     g_joypadMapping = {kFirstPadDefaults};
-    for (int record = 0; record < std::ssize(g_joypadMapping); record++) {
+    for (int record = 0; record < std::ssize(g_joypadMapping); ++record) {
         JoypadMapping& keys = g_joypadMapping[record];
         keys.Enabled = record < kMappedPads;
         for (const FieldInfo& info : kFields)
@@ -99,13 +99,13 @@ void LoadJoypadMapping() {
 
 void SaveJoypadMapping() {
     const IniBatch batch;
-    for (int record = 0; record < std::ssize(g_joypadMapping); record++)
+    for (int record = 0; record < std::ssize(g_joypadMapping); ++record)
         for (const FieldInfo& info : kFields)
             WriteIniInt(SectionName(record), info.iniKey, g_joypadMapping[record].*info.field);
 }
 
 void ComputePadStates() {
-    for (int pad = 0; pad < kMappedPads; pad++)
+    for (int pad = 0; pad < kMappedPads; ++pad)
         g_padStates[pad] = PadWord(pad);
     g_keyboard.tapped.reset();
 }
@@ -113,7 +113,7 @@ void ComputePadStates() {
 void ApplyAutoholdKey(KeyCode key) {
     if (IsDisabledKey(key))
         return;
-    for (int pad = 0; pad < kMappedPads; pad++) {
+    for (int pad = 0; pad < kMappedPads; ++pad) {
         const JoypadMapping& keys = g_joypadMapping[pad];
         if (keys.Enabled && !IsKeyUp(TurboRow(pad).*kAutoholdKey))
             for (const FieldInfo& info : kFields)
@@ -128,7 +128,7 @@ int CountPadUses(KeyCode key) {
     if (IsDisabledKey(key))
         return 0;
     int uses = 0;
-    for (int record = 0; record < std::ssize(g_joypadMapping); record++)
+    for (int record = 0; record < std::ssize(g_joypadMapping); ++record)
         if (g_joypadMapping[record % kMappedPads].Enabled)
             for (const FieldInfo& info : kFields)
                 uses += g_joypadMapping[record].*info.field == key;

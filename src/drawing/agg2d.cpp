@@ -74,7 +74,7 @@ void Agg2D::clearClipBoxRgba(int r, int g, int b, int a) {
 }
 
 void Agg2D::clearClipBoxColor(Color c) {
-    for (int y = plain_.ymin(); y <= plain_.ymax(); y++)
+    for (int y = plain_.ymin(); y <= plain_.ymax(); ++y)
         plain_.copy_hline(plain_.xmin(), y, plain_.xmax(), ToAgg(c));
 }
 

@@ -88,7 +88,7 @@ void Agg2D::arc(double cx, double cy, double rx, double ry, double start, double
 void Agg2D::star(double cx, double cy, double r1, double r2, double startAngle, int rays) {
     rays = std::clamp(rays, 0, kMostRays);
     clearPath();
-    for (int i = 0; i < 2 * rays; i++) {
+    for (int i = 0; i < 2 * rays; ++i) {
         const double angle = startAngle + i * pi() / rays;
         const double r = i % 2 == 0 ? r2 : r1;
         const double x = cx + r * std::cos(angle);

@@ -41,7 +41,7 @@ double Agg2D::limitDetail(double scale, double size) {
 bool Agg2D::prepareFlattening() {
     if (!InReach(strokeWidth_) || !InReach(approximationScale_))
         return false;
-    for (unsigned i = 0; i < path_.total_vertices(); i++) {
+    for (unsigned i = 0; i < path_.total_vertices(); ++i) {
         double x, y;
         if (agg::is_vertex(path_.vertex(i, &x, &y)) && !(InReach(x) && InReach(y)))
             return false;

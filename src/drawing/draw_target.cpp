@@ -5,8 +5,8 @@
 void AggDrawTarget::textOutlined(double x, double y, const std::string& s) {
     const Color face = getLineColor();
     lineColorRgba(0, 0, 0, 255);
-    for (int dy = -1; dy <= 1; dy++) {
-        for (int dx = -1; dx <= 1; dx++) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
             if (dx != 0 || dy != 0)
                 text(x + dx, y + dy, s);
         }

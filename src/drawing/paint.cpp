@@ -27,12 +27,12 @@ void Paint::SetTwoColors(Color c1, Color c2, double halfWidth) {
     const int half = static_cast<int>(std::fmax(-1e6, std::fmin(halfWidth, 1e6)));
     const int start = 128 - half;
     const int end = std::max(128 + half, start + 1);
-    for (int i = 0; i < 256; i++)
+    for (int i = 0; i < 256; ++i)
         table[i] = Mix(c1, c2, std::clamp(double(i - start) / (end - start), 0.0, 1.0));
 }
 
 void Paint::SetThreeColors(Color c1, Color c2, Color c3) {
-    for (int i = 0; i < 128; i++) {
+    for (int i = 0; i < 128; ++i) {
         table[i] = Mix(c1, c2, i / 127.0);
         table[128 + i] = Mix(c2, c3, i / 127.0);
     }

@@ -49,7 +49,7 @@ Glyph DecodeGlyph(const uint8_t* data, int height) {
     Glyph glyph;
     glyph.width = *data++;
     for (uint8_t y = 0; y < height; y++, data += (glyph.width + 7) / 8) {
-        for (uint8_t x = 0; x < glyph.width; x++) {
+        for (uint8_t x = 0; x < glyph.width; ++x) {
             if (data[x / 8] & (0x80 >> (x % 8)))
                 glyph.ink.push_back({x, y});
         }
@@ -66,7 +66,7 @@ RasterFont DecodeFont(const uint8_t* data) {
     const int count = data[3];
     const uint8_t* offsets = data + 4;
     const uint8_t* glyphs = offsets + 2 * count;
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; ++i) {
         const int offset = offsets[2 * i] | offsets[2 * i + 1] << 8;
         font.glyphs[first + i] = DecodeGlyph(glyphs + offset, font.height);
     }

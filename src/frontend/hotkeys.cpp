@@ -143,7 +143,7 @@ void SetDefaultHotkeys(HotkeyTable& table) {
     const auto addSlotRows = [&](const std::string& name, const std::string& iniKey,
                                  HotkeyPage page, KeyCode (*keyOf)(int), uint16_t modifiers,
                                  void (*action)(int)) {
-        for (int slot = 0; slot < kStateSlotCount; slot++) {
+        for (int slot = 0; slot < kStateSlotCount; ++slot) {
             const std::string digit = std::to_string(slot);
             table.push_back({name + digit, iniKey + digit, page, keyOf(slot), modifiers,
                              [action, slot] { action(slot); }});

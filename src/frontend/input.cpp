@@ -17,6 +17,6 @@ void InitInput() {
 void UpdateInput() {
     PollJoystick();
     ComputePadStates();
-    for (int pad = 0; pad < kMappedPads; pad++)
+    for (int pad = 0; pad < kMappedPads; ++pad)
         g_app.portBytes[pad] = static_cast<uint8_t>(g_padStates[pad]);
 }

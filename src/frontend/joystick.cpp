@@ -46,7 +46,7 @@ bool Acquire() {
         SDL_JoystickClose(g_joystick.device);
         g_joystick.device = nullptr;
     }
-    for (int index = 0; !g_joystick.device && index < SDL_NumJoysticks(); index++)
+    for (int index = 0; !g_joystick.device && index < SDL_NumJoysticks(); ++index)
         g_joystick.device = SDL_JoystickOpen(index);
     return g_joystick.device;
 }
@@ -68,7 +68,7 @@ JoystickState ReadStickAndButtons(int buttons) {
     state[JoystickInput::Down] = y > kAxisThreshold;
 
     buttons = std::min(buttons, SDL_JoystickNumButtons(g_joystick.device));
-    for (int button = 0; button < buttons; button++)
+    for (int button = 0; button < buttons; ++button)
         state[JoystickInput::FirstButton + button] =
             SDL_JoystickGetButton(g_joystick.device, button);
     return state;
@@ -76,10 +76,10 @@ JoystickState ReadStickAndButtons(int buttons) {
 
 // The axes, the hat and then the buttons, although a hat diagonal has a number above theirs.
 int FirstInReportOrder(const JoystickState& inputs) {
-    for (int input = 0; input < JoystickInput::FirstButton; input++)
+    for (int input = 0; input < JoystickInput::FirstButton; ++input)
         if (inputs[input])
             return input;
-    for (int input = JoystickInput::HatDownLeft; input <= JoystickInput::HatUpRight; input++)
+    for (int input = JoystickInput::HatDownLeft; input <= JoystickInput::HatUpRight; ++input)
         if (inputs[input])
             return input;
     int input = JoystickInput::FirstButton;

@@ -74,7 +74,7 @@ void ReleaseAllKeys() {
     const auto wasHeld = g_keyboard.held;
     g_keyboard.held.reset();
     g_keyboard.tapped.reset();
-    for (KeyCode key = 0; key < kKeyboardKeys; key++)
+    for (KeyCode key = 0; key < kKeyboardKeys; ++key)
         if (wasHeld[key])
             DispatchKeyUp(key, g_keyRepeatSlots[key].modifiers);
 }
@@ -83,7 +83,7 @@ void KeyRepeatTimerProc(std::chrono::steady_clock::time_point now) {
     DeliverWaitingKeys();
     if (!g_waitingKeys.empty())
         return; // A key that seems held may be among them.
-    for (KeyCode key = 0; key < kKeyboardKeys; key++) {
+    for (KeyCode key = 0; key < kKeyboardKeys; ++key) {
         if (IsKeyUp(key))
             continue;
         KeyRepeatSlot& slot = g_keyRepeatSlots[key];

@@ -18,8 +18,8 @@ constexpr int32_t kOutputRate = 44100;
 constexpr int kFramesPerSecond = 60;
 constexpr size_t kChannels = 2;
 constexpr size_t kRingFrames = 10;
-// The device's period is a power of two: a period of a frame's 735 samples lasts as long as one of
-// 1,024 under the dummy driver, which held the game to 72 % of its speed.
+// The device's period is a power of two: under the dummy driver a period of a frame's 735 samples
+// lasts as long as one of 1,024, which would hold the game to 72 % of its speed.
 constexpr Uint16 kDevicePeriod = 512; // samples
 // A device that has taken nothing for this long must not freeze the program.
 constexpr std::chrono::milliseconds kStallLimit(500);

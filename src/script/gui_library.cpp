@@ -49,7 +49,7 @@ uint32_t HexColor(std::string_view digits) {
 uint32_t RandomColor() {
     constexpr int kRandMax = 32767; // the range that every C library's generator covers
     uint32_t rgb = 0;
-    for (int component = 0; component < 3; component++)
+    for (int component = 0; component < 3; ++component)
         rgb = rgb << 8 | (std::rand() & kRandMax) * 255 / kRandMax;
     return rgb << 8 | kOpaque;
 }

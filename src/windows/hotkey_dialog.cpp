@@ -47,7 +47,7 @@ private:
             labelWidth = std::max(labelWidth, TextWidth(hotkey.displayName));
 
         auto* grid = new QGridLayout;
-        for (int i = 0; i < std::ssize(rows_); i++) {
+        for (int i = 0; i < std::ssize(rows_); ++i) {
             Row& row = rows_[i];
             row.label->setMinimumWidth(labelWidth);
             row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

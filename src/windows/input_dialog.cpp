@@ -70,7 +70,7 @@ private:
 
     QWidget* MakeControllerBox() {
         for (const char* name : {"Joypad #%1", "Joypad #%1 Turbo"})
-            for (int pad = 1; pad <= kMappedPads; pad++)
+            for (int pad = 1; pad <= kMappedPads; ++pad)
                 padList_->addItem(QString(name).arg(pad));
         connect(padList_, &QComboBox::currentIndexChanged, this, [this] { ShowRecord(); });
         connect(enabled_, &QCheckBox::clicked, this, [this](bool checked) {
@@ -91,7 +91,7 @@ private:
     QWidget* MakeButtonsBox() {
         auto* box = new QGroupBox("Buttons");
         auto* grid = new QGridLayout(box);
-        for (int i = 0; i < kButtons; i++) {
+        for (int i = 0; i < kButtons; ++i) {
             labels_[i] = new QLabel;
             captures_[i] = new PadKeyCapture;
             captures_[i]->setEnabled(i < kColumnHeight);
@@ -114,7 +114,7 @@ private:
         const bool turbo = record >= kMappedPads;
         enabled_->setChecked(g_joypadMapping[record % kMappedPads].Enabled);
         enabled_->setEnabled(!turbo);
-        for (int i = 0; i < kButtons; i++) {
+        for (int i = 0; i < kButtons; ++i) {
             const ButtonRow& row = kButtonRows[i];
             const KeyCode key = Record().*row.field;
             labels_[i]->setText(turbo ? row.turboLabel : row.label);
@@ -133,7 +133,7 @@ private:
 } // namespace
 
 void OpenInputConfigDialog(QWidget* parent) {
-    for (int pad = 0; pad < kMappedPads; pad++) {
+    for (int pad = 0; pad < kMappedPads; ++pad) {
         JoypadMapping& turbo = g_joypadMapping[kMappedPads + pad];
         turbo.Left_Up = turbo.Left_Down = turbo.Right_Up = turbo.Right_Down = Key::None;
     }

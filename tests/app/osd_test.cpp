@@ -29,7 +29,7 @@ struct Osd : testing::Test {
 };
 
 TEST_F(Osd, KeepsTheLastFourMessagesForTwoWholeSeconds) {
-    for (int i = 1; i <= 4; i++)
+    for (int i = 1; i <= 4; ++i)
         OSD_AddMessage("Line %d", i);
     now++;
     OSD_AddMessage("%s", "100%s");

@@ -40,7 +40,7 @@ TEST_F(PadMapping, DefaultsDriveTheFirstPadOnly) {
     EXPECT_EQ(Word({'S', 'A', 'Q', 'W', 'D'}), Pad::X | Pad::Y | Pad::L | Pad::R | Pad::II);
     // The default Select is the right Shift alone.
     EXPECT_EQ(Word({Key::LeftShift, Key::Shift}), 0u);
-    for (int pad = 0; pad < kMappedPads; pad++)
+    for (int pad = 0; pad < kMappedPads; ++pad)
         EXPECT_TRUE(g_joypadMapping[pad].Enabled);
     EXPECT_EQ(Word({Key::Left, Key::Up}, 1), 0u);
 }

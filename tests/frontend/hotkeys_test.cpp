@@ -76,7 +76,7 @@ TEST_F(Hotkeys, AQuickShiftF3KeepsTheShiftOfItsPress) {
     PostKey(Key::F(3), true);
     PostKey(Key::RightShift, false);
     PostKey(Key::F(3), false);
-    for (int tick = 0; tick < 40; tick++)
+    for (int tick = 0; tick < 40; ++tick)
         Tick();
     EXPECT_THAT(shown, ElementsAre("State 3 saved."));
 }

@@ -69,8 +69,8 @@ protected:
     // Whether anything dark is drawn inside the control's frame, as its text would be.
     static bool Inked(QLabel& control) {
         const QImage image = control.grab(control.contentsRect().adjusted(2, 2, -2, -2)).toImage();
-        for (int y = 0; y < image.height(); y++)
-            for (int x = 0; x < image.width(); x++)
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
                 if (qGray(image.pixel(x, y)) < 0x80)
                     return true;
         return false;
@@ -278,7 +278,7 @@ TEST_F(KeyDialogs, HotkeyColoursAndCancel) {
         Click(dialog, "&Cancel");
     });
     ASSERT_EQ(g_hotkeyTable.size(), before.size());
-    for (size_t i = 0; i < before.size(); i++) {
+    for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(g_hotkeyTable[i].key, before[i].key) << before[i].displayName;
         EXPECT_EQ(g_hotkeyTable[i].modifiers, before[i].modifiers) << before[i].displayName;
     }

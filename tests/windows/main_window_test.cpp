@@ -204,7 +204,7 @@ TEST_F(Desktop, EachMenuOpensWithTheStatesOfTheMoment) {
         EXPECT_TRUE(Item({menu, label})->isChecked()) << label.toStdString();
     }
     EXPECT_TRUE(g_soundDriver->Muted());
-    EXPECT_EQ(window->grab().width(), 309);
+    EXPECT_EQ(window->grab().width(), 309) << "the picture stretched to 4:3";
     EXPECT_EQ(ReadIniInt("Display", "Display Input", 0), 1) << "written at once";
     g_soundDriver->Unmute();
     g_showInputDisplay = false;

@@ -195,13 +195,14 @@ TEST_F(RamSearchWindow, AutosearchStopsForBadOperandsAndAsksWhenOutOfResults) {
     RamSearchFrameUpdate();
     EXPECT_EQ(said, "") << "Ignore asks no more";
 
+    // Autosearch turned off and on again forgets the Ignore, and Abort ends it.
     autosearch->click();
     AnswerNextBox(QMessageBox::Ok);
     autosearch->click();
     RamSearchFrameUpdate();
     AnswerNextBox(QMessageBox::Abort, &said);
     RamSearchFrameUpdate();
-    EXPECT_FALSE(said.empty());
+    EXPECT_TRUE(said.starts_with("Autosearch - out of results.: ")) << said;
     EXPECT_FALSE(autosearch->isChecked());
     EXPECT_EQ(g_ramSearch.ItemCount(), 32768);
 }

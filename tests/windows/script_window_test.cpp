@@ -136,7 +136,7 @@ TEST_F(ScriptWindows, OpenScriptRestartsTheWindowThatHasTheFile) {
     ASSERT_EQ(ScriptWindowHandles().size(), 3u);
     EXPECT_EQ(third.pos() - ScriptWindowHandles()[1]->pos(), QPoint(24, 24));
 
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < 20; ++i)
         OpenScriptWindow();
     OpenScriptWindowForFile(sandbox.Write("d.lua", ""));
     EXPECT_EQ(ScriptWindowHandles().size(), 16u);
