@@ -22,7 +22,7 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kBackupRamOffset = 100, kBackupRamByte = (0xF7 << 13) + kBackupRamOffset;
+constexpr uint32_t kBackupRamOffset = 100, kBackupRamByte = (0xF7 << kBankShift) + kBackupRamOffset;
 constexpr int kStateFrame = 10;
 const std::string kNotes(300, 'n');
 

@@ -28,8 +28,9 @@ protected:
         return state;
     }
 
-    std::optional<KeyCode> Capture() {
-        now += 125ms;
+    // A poll of the input dialog's timer, `after` the last one.
+    std::optional<KeyCode> Capture(std::chrono::milliseconds after = 125ms) {
+        now += after;
         return PollJoystickForConfig(now);
     }
 
@@ -116,11 +117,9 @@ TEST_F(Joystick, CaptureDropsWhatFollowsWithin300Milliseconds) {
     SetButton(1, true);
     EXPECT_EQ(Capture(), std::nullopt);
     SetButton(2, true);
-    now += 50ms; // 300 after the first
-    EXPECT_EQ(Capture(), std::nullopt);
+    EXPECT_EQ(Capture(175ms), std::nullopt) << "300 ms after the first";
     SetButton(3, true);
-    now += 1ms;
-    EXPECT_EQ(Capture(), Key::Joystick(0, JoystickInput::FirstButton + 3));
+    EXPECT_EQ(Capture(1ms), Key::Joystick(0, JoystickInput::FirstButton + 3));
 }
 
 } // namespace

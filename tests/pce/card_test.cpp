@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint32_t kBackupRam = 0xF7 << kBankShift;
+
 TEST(Card, MirrorsAndMapsItsPages) {
     Console console;
     const struct {
@@ -20,10 +22,10 @@ TEST(Card, MirrorsAndMapsItsPages) {
         for (int number = 0; number < pages; ++number)
             image.resize(image.size() + 0x2000, uint8_t(number));
         ASSERT_TRUE(console.Load(image));
-        EXPECT_EQ(PCE_Read(bank << 13), page) << pages;
+        EXPECT_EQ(PCE_Read(bank << kBankShift), page) << pages;
     }
     PCE_Write(0x1FF2, 0); // the mapper of the last
-    EXPECT_EQ(PCE_Read(0x40 << 13), 0xC0);
+    EXPECT_EQ(PCE_Read(0x40 << kBankShift), 0xC0);
 }
 
 TEST(Card, RefusesAnEmptyImageAndRunsATinyOne) {
@@ -38,7 +40,7 @@ TEST(Card, RefusesAnEmptyImageAndRunsATinyOne) {
 
 TEST(Card, BackupRamIsKeptAndAFailureToKeepItIsShown) {
     Console console;
-    constexpr uint32_t kByte = (0xF7 << 13) + 100;
+    constexpr uint32_t kByte = kBackupRam + 100;
     const std::string game = console.Write("game.pce", Console::CardWith({}));
     ASSERT_TRUE(console.Open(game));
     PCE_Write(kByte, 42);
@@ -54,7 +56,7 @@ TEST(Card, BackupRamIsKeptAndAFailureToKeepItIsShown) {
 
 TEST(Card, OnlyAWrittenBackupRamReachesItsFile) {
     Console console;
-    constexpr uint32_t kHeaderEnd = (0xF7 << 13) + 8;
+    constexpr uint32_t kHeaderEnd = kBackupRam + 8;
     const std::string game = console.Write("game.pce", Console::CardWith({}));
     const auto saveFile = [] { return KLRN_BuildFileName(FileKind::SaveRam, 0, "sav"); };
     ASSERT_TRUE(console.Open(game));
@@ -78,15 +80,15 @@ TEST(Card, PopulousHasItsOwnRamAndKeepsIt) {
     Bytes image = Console::CardWith({});
     std::ranges::copy(std::string_view("POPULOUS"), image.begin() + 0x1F26);
     const std::string game = console.Write("god.pce", image);
-    constexpr uint32_t kRam = 0x40 << 13;
+    constexpr uint32_t kRam = 0x40 << kBankShift;
     ASSERT_TRUE(console.Open(game));
     EXPECT_THAT(console.log, testing::HasSubstr("Populous\n"));
     EXPECT_EQ(PCE_Read(kRam), 0xFF);
     PCE_Write(kRam + 0x7FFF, 9);
-    PCE_Write(0xF7 << 13, 'X'); // no backup RAM there
-    EXPECT_EQ(PCE_Read(0xF7 << 13), 0xFF);
+    PCE_Write(kBackupRam, 'X'); // no backup RAM there
+    EXPECT_EQ(PCE_Read(kBackupRam), 0xFF);
     EXPECT_EQ(PCE_Read(kRam + 0x7FFF), 9);
-    EXPECT_EQ(PCE_Read(0x44 << 13), 0); // the card's ROM again
+    EXPECT_EQ(PCE_Read(0x44 << kBankShift), 0); // the card's ROM again
 
     ASSERT_TRUE(console.Open(game));
     EXPECT_EQ(PCE_Read(kRam + 0x7FFF), 9);
@@ -96,7 +98,7 @@ TEST(Card, PopulousHasItsOwnRamAndKeepsIt) {
 TEST(ArcadeCard, APortStepsThroughItsRamButNotWhenPeeked) {
     CdConsole console;
     ASSERT_TRUE(console.Boot());
-    constexpr uint32_t kPort = 0x1FFA10, kData = 0x41 << 13;
+    constexpr uint32_t kPort = 0x1FFA10, kData = 0x41 << kBankShift;
     PCE_Write(kPort + 7, 1);
     PCE_Write(kPort + 9, 0x11);
     PCE_Write(kData, 5);

@@ -27,6 +27,11 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFF, kBlue = 0x0000FF, kPink = 0xFF00FF, kRed = 0xFF0000;
 constexpr QRgb kGreen = 0x00FF00, kGrey = 0xC0C0C0;
 
+// A capture control writes in the inverse of its background.
+constexpr QRgb Inverse(QRgb colour) {
+    return colour ^ 0xFFFFFF;
+}
+
 class KeyDialogs : public testing::Test {
 protected:
     KeyDialogs() {
@@ -106,7 +111,7 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         QLabel& up = Capture(dialog, "Up");
         EXPECT_EQ(up.text(), "Up");
         EXPECT_EQ(Background(Capture(dialog, "I")), kWhite);
-        EXPECT_EQ(Text(Capture(dialog, "I")), 0x000000u);
+        EXPECT_EQ(Text(Capture(dialog, "I")), Inverse(kWhite));
 
         Strike(up, Qt::Key_Escape);
         EXPECT_EQ(up.text(), "Disabled");
@@ -114,7 +119,7 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         QLabel& left = Capture(dialog, "Left");
         EXPECT_TRUE(left.hasFocus());
         EXPECT_EQ(Background(left), kGreen);
-        EXPECT_EQ(Text(left), kPink);
+        EXPECT_EQ(Text(left), Inverse(kGreen));
 
         Strike(left, Qt::Key_Tab);
         EXPECT_EQ(left.text(), "Tab");
@@ -124,7 +129,7 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         Strike(Capture(dialog, "Down"), Qt::Key_Control);
         EXPECT_EQ(Capture(dialog, "Down").text(), "Control");
         EXPECT_EQ(Background(Capture(dialog, "Down")), kRed);
-        EXPECT_EQ(Text(Capture(dialog, "Down")), 0x00FFFFu);
+        EXPECT_EQ(Text(Capture(dialog, "Down")), Inverse(kRed));
 
         Strike(Capture(dialog, "II"), Qt::Key_F);
         EXPECT_EQ(Background(Capture(dialog, "I")), kBlue);
@@ -133,7 +138,7 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
         QLabel& y = Capture(dialog, "Y");
         EXPECT_FALSE(y.isEnabled());
         EXPECT_EQ(Background(y), kGrey);
-        EXPECT_EQ(Text(y), 0x3F3F3Fu);
+        EXPECT_EQ(Text(y), Inverse(kGrey));
         EXPECT_EQ(y.text(), "A") << "set in the ini file only, but shown";
         EXPECT_TRUE(Inked(y));
         EXPECT_TRUE(Inked(Capture(dialog, "I")));
