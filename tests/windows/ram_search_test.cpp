@@ -13,19 +13,19 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 QAbstractButton* Button(const QString& text) {
     for (QAbstractButton* button : g_ramSearchWindow->findChildren<QAbstractButton*>())
         if (button->text() == text)
             return button;
-    ADD_FAILURE() << text.toStdString();
-    return nullptr;
+    throw std::runtime_error("no button " + text.toStdString());
 }
 
 void Click(const QString& text) {
-    if (QAbstractButton* button = Button(text))
-        button->click();
+    Button(text)->click();
 }
 
 struct RamSearchWindow : testing::Test, Console {
@@ -94,7 +94,7 @@ TEST_F(RamSearchWindow, EliminatingShowsHowFarItHasGotAndUndoesAndRedoes) {
     std::vector<std::string> titles;
     QObject::connect(g_ramSearchWindow, &QWidget::windowTitleChanged,
                      [&](const QString& title) { titles.push_back(title.toStdString()); });
-    ASSERT_EQ(Button("Undo")->isEnabled(), false);
+    EXPECT_FALSE(Button("Undo")->isEnabled());
     for (uint32_t address = 0x1F0000; address < 0x1F1000; address += 2)
         Select(address, address);
     Click("&Eliminate");
@@ -109,7 +109,7 @@ TEST_F(RamSearchWindow, EliminatingShowsHowFarItHasGotAndUndoesAndRedoes) {
     EXPECT_EQ(Title(), " RAM Search - 30720 Possibilities (2048 Regions)");
     Click("Undo");
     Click("&Reset");
-    EXPECT_EQ(Button("Undo")->isEnabled(), false) << "a reset that changes nothing";
+    EXPECT_FALSE(Button("Undo")->isEnabled()) << "a reset that changes nothing";
 }
 
 TEST_F(RamSearchWindow, SizesKeepTheSelectionAndTheTopRow) {
@@ -175,9 +175,9 @@ TEST_F(RamSearchWindow, AutosearchStopsForBadOperandsAndAsksWhenOutOfResults) {
 
     // No item is at address 0.
     Click("Specific Address:");
-    auto* address = g_ramSearchWindow->findChildren<QLineEdit*>()[3];
+    auto* address = qobject_cast<QLineEdit*>(g_ramSearchWindow->focusWidget());
+    ASSERT_TRUE(address) << "the choice gives its box the focus";
     ASSERT_TRUE(address->isEnabled());
-    EXPECT_EQ(g_ramSearchWindow->focusWidget(), address);
     QTest::keyClicks(address, "0");
     AnswerNextBox(QMessageBox::Ok, &said);
     autosearch->click();
