@@ -30,9 +30,7 @@ struct CdGameMemory {
 };
 
 void MeasureSearches(const RamSearch& from, const std::string& what) {
-    // A search narrows what it runs on, so each call starts from a copy, which is timed alone
-    // first.
-    ReportTime(what + ": copy", SecondsPerCall(20, [&] { RamSearch copy = from; }));
+    // A search narrows what it runs on, so each call starts from a copy, which its time includes.
     const std::pair<const char*, SearchSettings> kSearches[] = {
         {"less than previous", {'r', '<', 's'}},          {"equal to a value", {'s', '=', 'u'}},
         {"modulo, 4 bytes", {'s', '%', 's', 'd', false}}, {"an address", {'a', '>', 'h'}},

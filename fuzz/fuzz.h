@@ -1,7 +1,7 @@
 // What each fuzzer provides. Bad input may be refused, but must not crash, hang or change a file.
 #pragma once
 
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 
 #include <cstdio>
 #include <cstdlib>

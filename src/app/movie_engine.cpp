@@ -1,6 +1,7 @@
 #include "app/movie_engine.h"
 
 #include "app/vorbel.h"
+#include "kelmaron/files.h"
 #include "kelmaron/format.h"
 #include "kelmaron/messages.h"
 #include "kelmaron/paths.h"
@@ -172,6 +173,15 @@ bool Rerecord(MovieFile movie) {
     return true;
 }
 
+// Ends the movie that runs, if any, and begins this one on a console made afresh.
+void BeginMovie(MovieFile movie, const std::string& absolutePath, MovieMode mode) {
+    StopCurrentMovie();
+    BindMovieFile(absolutePath);
+    g_currentMovie = std::move(movie);
+    RewindConsole();
+    g_movieMode = mode;
+}
+
 } // namespace
 
 bool StartMoviePlayback(const std::string& path, bool readOnly) {
@@ -183,11 +193,7 @@ bool StartMoviePlayback(const std::string& path, bool readOnly) {
         return false;
     }
 
-    StopCurrentMovie();
-    BindMovieFile(absolutePath);
-    g_currentMovie = std::move(movie);
-    RewindConsole();
-    g_movieMode = MovieMode::Playing;
+    BeginMovie(std::move(movie), absolutePath, MovieMode::Playing);
     g_movieReadOnly = readOnly;
     g_movieFresh = true;
     g_rerecordCounter = g_currentMovie.rerecordCount;
@@ -215,11 +221,7 @@ bool StartMovieRecording(const std::string& path, const std::string& author, int
         return false;
     }
 
-    StopCurrentMovie();
-    BindMovieFile(absolutePath);
-    g_currentMovie = std::move(movie);
-    RewindConsole();
-    g_movieMode = MovieMode::Recording;
+    BeginMovie(std::move(movie), absolutePath, MovieMode::Recording);
     g_movieReadOnly = false;
     g_rerecordCounter = 0;
     KLRN_ShowMessage("Movie recording started.");

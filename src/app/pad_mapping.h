@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/keys.h"
+#include "pce/joyport.h"
 
 #include <array>
 #include <cstdint>
 
-inline constexpr int kMappedPads = 5;
+// Every joypad port has keys of its own, and a turbo row beside them.
+inline constexpr int kMappedPads = kJoyportCount;
 
 // The keys of one pad. In a turbo row the buttons are second keys for the same buttons, and the
 // directions mean something else: see kAutoholdKey and kClearAllKey.

@@ -3,6 +3,7 @@
 #include "app/movie_engine.h"
 #include "app/vorbel.h"
 #include "kelmaron/file_names.h"
+#include "kelmaron/files.h"
 #include "kelmaron/messages.h"
 
 #include <algorithm>

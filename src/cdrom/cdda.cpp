@@ -3,7 +3,7 @@
 #include "cdrom/cd_interface.h"
 #include "cdrom/scsi_drive.h"
 #include "kelmaron/band_limited.h"
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/system.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "kelmaron/game_file.h"
 
+#include "kelmaron/files.h"
 #include "kelmaron/messages.h"
 #include "kelmaron/paths.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 
 #include <optional>
 #include <span>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 // A section and a variable are framed alike: a name padded with zeros, a 32-bit length, and that
 // many bytes. A section's bytes are its variables.

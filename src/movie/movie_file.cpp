@@ -1,5 +1,6 @@
 #include "movie/movie_file.h"
 
+#include "kelmaron/files.h"
 #include "kelmaron/format.h"
 #include "kelmaron/messages.h"
 #include "movie/value_codec.h"

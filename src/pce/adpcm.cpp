@@ -31,6 +31,7 @@ constexpr int32_t kSilence = 2048;
 constexpr uint32_t kNibbleMask = 0x1FFFF;
 constexpr double kTickRate = 32087.5;
 constexpr int32_t kReadClocks = 24, kDmaWriteClocks = 10, kLongestWriteClocks = 72;
+constexpr Fader kNoFade{.full = 1024, .step = 102};
 
 struct Adpcm {
     std::array<uint8_t, 0x10000> RAM;
@@ -48,7 +49,7 @@ struct Adpcm {
     int32_t smalldiv; // ticks until the next nibble
     int32_t ad_sample, ad_ref_index;
 
-    Fader fader{.full = 1024, .step = 102};
+    Fader fader = kNoFade;
 };
 
 Adpcm adpcm;
@@ -110,7 +111,7 @@ void ADPCM_Reset() {
     adpcm.Addr = adpcm.WriteAddr = 0;
     adpcm.ReadAddr = adpcm.LengthCount = 0;
     adpcm.LastCmd = 0;
-    adpcm.fader = {.full = 1024, .step = 102};
+    adpcm.fader = kNoFade;
     RestartDecoder();
     adpcm.bigdiv = adpcm.smalldiv = 0;
     ADPCM_SetFilter(adpcm.SampleFreq);

@@ -2,6 +2,7 @@
 
 #include "cdrom/cd_interface.h"
 #include "kelmaron/file_names.h"
+#include "kelmaron/files.h"
 #include "kelmaron/game_file.h"
 #include "kelmaron/messages.h"
 #include "kelmaron/state.h"

@@ -1,6 +1,6 @@
 #include "pce/hes_player.h"
 
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/messages.h"
 #include "pce/adpcm.h"
 #include "pce/cd_unit.h"

@@ -1,5 +1,6 @@
 #include "pce/vce.h"
 
+#include "kelmaron/files.h"
 #include "kelmaron/messages.h"
 #include "kelmaron/settings.h"
 #include "kelmaron/state.h"

@@ -1,6 +1,6 @@
 #include "script/data_blocks.h"
 
-#include "script/little_endian.h"
+#include "kelmaron/bytes.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "script/value_codec.h"
 
-#include "script/little_endian.h"
+#include "kelmaron/bytes.h"
 
 #include <algorithm>
 #include <array>

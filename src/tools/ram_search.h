@@ -2,7 +2,7 @@
 
 // RAM Search: narrows the console's RAM down to the addresses whose values behave as described.
 
-#include "kelmaron/files.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/md5.h"
 
 #include <functional>
@@ -81,6 +81,7 @@ public:
     void RefreshCounts();
     int ItemCount() const { return itemCount_; }
     int RegionCount() const { return int(regions_.size()); }
+    // Item numbers here and in WouldSurvive and Eliminate are below ItemCount.
     SearchItem Item(int index) const;
     // The first item that starts at or after an address, in the list's order; ItemCount if none.
     int FirstItemAtOrAfter(uint32_t address) const;

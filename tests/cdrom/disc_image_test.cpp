@@ -1,7 +1,7 @@
 #include "cdrom/cd_interface.h"
 #include "cdrom/cdio_image.h"
+#include "kelmaron/bytes.h"
 #include "kelmaron/file_names.h"
-#include "kelmaron/files.h"
 #include "support/disc.h"
 
 #include <gmock/gmock.h>

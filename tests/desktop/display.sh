@@ -3,7 +3,7 @@
 # test. A test defines `report` to add what it knows to a failure.
 
 for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
 folder=$(mktemp -d)

@@ -1,3 +1,4 @@
+#include "kelmaron/files.h"
 #include "movie/mcm.h"
 #include "movie/movie_file.h"
 #include "movie/value_codec.h"

@@ -6,6 +6,7 @@
 #include "app/state_slots.h"
 #include "app/vorbel.h"
 #include "kelmaron/file_names.h"
+#include "kelmaron/files.h"
 #include "support/sandbox.h"
 
 #include <stdexcept>
