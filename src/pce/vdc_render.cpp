@@ -158,8 +158,14 @@ std::array<uint8_t, kCellSize> DecodeCell(const VdcChip& vdc, const SpriteCell& 
 struct SpriteLayer {
     static constexpr int kSize = kSpriteOriginX + kWidestLine + kCellSize;
 
-    std::array<uint8_t, kSize> color{}; // in the sprites' half of the table; 0 where there is none
-    std::array<uint8_t, kSize> inFront{};
+    // Clears only what the cells of a window this wide can reach, which is often half of it.
+    explicit SpriteLayer(int width) {
+        std::fill_n(color.begin(), kSpriteOriginX + width + kCellSize, 0);
+        std::fill_n(inFront.begin(), kSpriteOriginX + width + kCellSize, 0);
+    }
+
+    std::array<uint8_t, kSize> color; // in the sprites' half of the table; 0 where there is none
+    std::array<uint8_t, kSize> inFront;
 };
 
 void DrawCell(SpriteLayer& layer, const SpriteCell& cell,
@@ -263,7 +269,7 @@ void Video_DrawSpriteLine(VdcChip& vdc, uint32_t* line, bool shown) {
 
     const DisplayWindow window = Video_CalcWindow(vdc);
     const int width = window.end - window.start;
-    SpriteLayer layer;
+    SpriteLayer layer(width);
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
         if (cell->x >= kSpriteOriginX + width)
             continue;
