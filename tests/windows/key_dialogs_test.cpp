@@ -154,15 +154,15 @@ TEST_F(KeyDialogs, InputCaptureStoresNamesColoursAndMovesOn) {
 }
 
 TEST_F(KeyDialogs, InputTurboRowsAndCancel) {
-    g_joypadMapping[5 + 1].Left_Up = 'Z';
+    g_joypadMapping[kMappedPads + 1].Left_Up = 'Z';
     g_joypadMapping[1].Enabled = false;
     const JoypadTable before = [] {
         JoypadTable table = g_joypadMapping;
-        table[5 + 1].Left_Up = Key::None; // opening clears the turbo rows' diagonals
+        table[kMappedPads + 1].Left_Up = Key::None; // opening clears the turbo rows' diagonals
         return table;
     }();
     Open(OpenInputConfigDialog, [](QWidget& dialog) {
-        List(dialog).setCurrentIndex(5 + 1);
+        List(dialog).setCurrentIndex(kMappedPads + 1);
         EXPECT_EQ(List(dialog).currentText(), "Joypad #2 Turbo");
         for (const char* label : {"TempTurbo", "Autohold", "Autofire", "Clear All"})
             EXPECT_NO_THROW(Capture(dialog, label)) << label;
@@ -171,7 +171,7 @@ TEST_F(KeyDialogs, InputTurboRowsAndCancel) {
         EXPECT_FALSE(enabled->isChecked()) << "pad 2's own flag";
 
         Strike(Capture(dialog, "Autohold"), Qt::Key_H);
-        EXPECT_EQ(g_joypadMapping[5 + 1].Left, 'H') << "acts at once";
+        EXPECT_EQ(g_joypadMapping[kMappedPads + 1].Left, 'H') << "acts at once";
         List(dialog).setCurrentIndex(0);
         enabled->click();
         EXPECT_FALSE(g_joypadMapping[0].Enabled);
