@@ -40,7 +40,7 @@ struct RamSearchWindow : testing::Test, Console {
         delete g_ramWatchWindow;
     }
 
-    static void Open() {
+    static void OpenWindow() {
         OpenRamSearch();
         QApplication::processEvents();
     }
@@ -66,9 +66,9 @@ struct RamSearchWindow : testing::Test, Console {
 };
 
 TEST_F(RamSearchWindow, ANewUserFindsTheShipsPosition) {
-    ASSERT_TRUE(Console::Open(CartridgePath("demo")));
+    ASSERT_TRUE(Open(CartridgePath("demo")));
     RunFrames(30);
-    Open();
+    OpenWindow();
     EXPECT_EQ(Title(), " RAM Search - 32768 Possibilities (1 Region)");
     Click("Previous Value");
     Click("Unsigned");
@@ -90,7 +90,7 @@ TEST_F(RamSearchWindow, ANewUserFindsTheShipsPosition) {
 }
 
 TEST_F(RamSearchWindow, EliminatingShowsHowFarItHasGotAndUndoesAndRedoes) {
-    Open();
+    OpenWindow();
     std::vector<std::string> titles;
     QObject::connect(g_ramSearchWindow, &QWidget::windowTitleChanged,
                      [&](const QString& title) { titles.push_back(title.toStdString()); });
@@ -114,7 +114,7 @@ TEST_F(RamSearchWindow, EliminatingShowsHowFarItHasGotAndUndoesAndRedoes) {
 
 TEST_F(RamSearchWindow, SizesKeepTheSelectionAndTheTopRow) {
     std::ranges::copy(Bytes{1, 2, 3, 4}, &BaseRAM[0x100]);
-    Open();
+    OpenWindow();
     QAbstractButton* misaligned = Button("Check Misaligned");
     EXPECT_FALSE(misaligned->isEnabled());
     List().scrollTo(List().model()->index(0x100, 0), QAbstractItemView::PositionAtTop);
@@ -138,7 +138,7 @@ TEST_F(RamSearchWindow, SizesKeepTheSelectionAndTheTopRow) {
 }
 
 TEST_F(RamSearchWindow, WatchHandsTheRowsToRamWatch) {
-    Open();
+    OpenWindow();
     Select(0x1F0010, 0x1F0010);
     InNextDialog([](QWidget& prompt) {
         EXPECT_EQ(prompt.windowTitle(), "Input Prompt");
@@ -164,7 +164,7 @@ TEST_F(RamSearchWindow, WatchHandsTheRowsToRamWatch) {
 }
 
 TEST_F(RamSearchWindow, AutosearchStopsForBadOperandsAndAsksWhenOutOfResults) {
-    Open();
+    OpenWindow();
     QAbstractButton* autosearch = Button("Autosearch");
     std::string said;
     Click("Specific Value:");
