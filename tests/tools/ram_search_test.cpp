@@ -290,22 +290,31 @@ TEST_F(RamSearchTest, SignednessAndOperands) {
     search.Reset();
     BaseRAM[0] = 0xF0;
     search.RefreshValues();
-    const auto keeps = [&](SearchSettings settings, SearchOperands operands = {}) {
+    const struct {
+        SearchSettings settings;
+        SearchOperands operands;
+        bool kept;
+    } cases[] = {
+        // From 16 to -16, or to 240.
+        {{'r', '<', 's'}, {}, true},
+        {{'r', '<', 'u'}, {}, false},
+        {{'r', 'd', 's'}, {0, 32}, true},
+        {{'r', 'd', 'u'}, {0, 224}, true},
+        // A parameter of 200 is -56 to a signed byte, and the difference goes both ways.
+        {{'s', 'd', 's'}, {uint32_t(-72), 200}, true},
+        {{'s', '%', 's'}, {uint32_t(-16), 200}, true},
+        {{'s', '%', 'u'}, {0, 0}, false}, // a zero divisor keeps nothing
+        // Settings outside their tables.
+        {{'x', '=', 'u'}, {}, false},
+        {{'s', 'x', 'u'}, {}, false},
+    };
+    for (const auto& [settings, operands, kept] : cases) {
         search.settings = settings;
         search.RefreshCounts();
-        return search.WouldSurvive(0, operands);
-    };
-    // From 16 to -16, or to 240.
-    EXPECT_TRUE(keeps({'r', '<', 's'}));
-    EXPECT_FALSE(keeps({'r', '<', 'u'}));
-    EXPECT_TRUE(keeps({'r', 'd', 's'}, {0, 32}));
-    EXPECT_TRUE(keeps({'r', 'd', 'u'}, {0, 224}));
-    // A parameter of 200 is -56 to a signed byte, and the difference goes both ways.
-    EXPECT_TRUE(keeps({'s', 'd', 's'}, {uint32_t(-72), 200}));
-    EXPECT_TRUE(keeps({'s', '%', 's'}, {uint32_t(-16), 200}));
-    EXPECT_FALSE(keeps({'s', '%', 'u'}, {0, 0})) << "a zero divisor keeps nothing";
-    EXPECT_FALSE(keeps({'x', '=', 'u'}));
-    EXPECT_FALSE(keeps({'s', 'x', 'u'}));
+        EXPECT_EQ(search.WouldSurvive(0, operands), kept)
+            << settings.compareTo << settings.op << settings.type << " "
+            << int32_t(operands.compareValue) << " " << operands.parameter;
+    }
 
     search.settings = {'s', 'x', 'u'};
     search.Run({});
