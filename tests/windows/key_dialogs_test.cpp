@@ -2,6 +2,7 @@
 #include "frontend/hotkeys.h"
 #include "frontend/joystick.h"
 #include "kelmaron/ini_file.h"
+#include "support/buttons.h"
 #include "support/hotkey_rows.h"
 #include "support/next_dialog.h"
 #include "support/qt_application.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -86,11 +86,7 @@ protected:
         QTest::keyClick(&control, key, modifiers);
     }
 
-    static void Click(QWidget& dialog, const QString& button) {
-        for (auto* push : dialog.findChildren<QPushButton*>())
-            if (push->text() == button)
-                push->click();
-    }
+    static void Click(QWidget& dialog, const QString& button) { Button(dialog, button)->click(); }
 
     static QComboBox& List(QWidget& dialog) { return *dialog.findChild<QComboBox*>(); }
 

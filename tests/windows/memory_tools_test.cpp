@@ -1,4 +1,5 @@
 #include "pce/memory.h"
+#include "support/buttons.h"
 #include "support/console.h"
 #include "support/next_dialog.h"
 #include "support/qt_application.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -138,9 +138,7 @@ TEST_F(MemoryTools, AFailedSaveAsOrDumpIsShown) {
     for (const char* dump : {"Raw dump", "Text dump", "Dump All"}) {
         said.clear();
         ChooseFileAndAnswer(Path("missing/dump.bin"), said);
-        for (QPushButton* button : g_toolWindows.front()->findChildren<QPushButton*>())
-            if (button->text() == dump)
-                button->click();
+        Button(*g_toolWindows.front(), dump)->click();
         EXPECT_THAT(said, StartsWith("ERROR: ")) << dump;
     }
 }

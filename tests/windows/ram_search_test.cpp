@@ -1,4 +1,5 @@
 #include "pce/memory.h"
+#include "support/buttons.h"
 #include "support/console.h"
 #include "support/next_dialog.h"
 #include "support/qt_application.h"
@@ -13,15 +14,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace {
 
 QAbstractButton* Button(const QString& text) {
-    for (QAbstractButton* button : g_ramSearchWindow->findChildren<QAbstractButton*>())
-        if (button->text() == text)
-            return button;
-    throw std::runtime_error("no button " + text.toStdString());
+    return ::Button(*g_ramSearchWindow, text);
 }
 
 void Click(const QString& text) {

@@ -1,6 +1,7 @@
 #include "windows/script_window.h"
 
 #include "frontend/recent_files.h"
+#include "support/buttons.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
 #include "windows/dialogs.h"
@@ -18,14 +19,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-QPushButton* Button(QWidget& window, const QString& label) {
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->text() == label)
-            return button;
-    }
-    return nullptr;
-}
 
 std::string ConsoleText(QWidget& window) {
     return window.findChild<QPlainTextEdit*>()->toPlainText().toStdString();
