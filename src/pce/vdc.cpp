@@ -31,26 +31,7 @@ using Status = VdcChip::Status;
 
 enum Port { AddressAndStatus, ClockSense, DataLow, DataHigh };
 
-enum Register {
-    MAWR,
-    MARR,
-    VramData,
-    CR = 5,
-    RCR,
-    BXR,
-    BYR,
-    MWR,
-    HSR,
-    HDR,
-    VSR,
-    VDR,
-    VCR,
-    DCR,
-    SOUR,
-    DESR,
-    LENR,
-    SATB
-};
+using namespace VdcRegister;
 
 // On a SuperGrafx these address bits choose among the three chips.
 constexpr uint32_t kVpcSelect = 0x08;

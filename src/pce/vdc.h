@@ -3,6 +3,30 @@
 #include <array>
 #include <cstdint>
 
+// The registers that the address port selects, by the hardware's names.
+namespace VdcRegister {
+enum Register : uint8_t {
+    MAWR,
+    MARR,
+    VramData,
+    CR = 5,
+    RCR,
+    BXR,
+    BYR,
+    MWR,
+    HSR,
+    HDR,
+    VSR,
+    VDR,
+    VCR,
+    DCR,
+    SOUR,
+    DESR,
+    LENR,
+    SATB
+};
+} // namespace VdcRegister
+
 // A video display controller. The registers have the hardware's names.
 struct VdcChip {
     struct Control {

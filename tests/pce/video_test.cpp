@@ -18,26 +18,7 @@ namespace {
 using Control = VdcChip::Control;
 using Status = VdcChip::Status;
 
-enum Register {
-    MAWR,
-    MARR,
-    Data,
-    CR = 5,
-    RCR,
-    BXR,
-    BYR,
-    MWR,
-    HSR,
-    HDR,
-    VSR,
-    VDR,
-    VCR,
-    DCR,
-    SOUR,
-    DESR,
-    LENR,
-    SATB
-};
+using namespace VdcRegister;
 
 constexpr uint32_t kTransparent = 1 << 24, kInFront = 1 << 25, kSprite = 1 << 26;
 constexpr uint32_t kSecondChip = 0x10;
@@ -109,13 +90,13 @@ TEST_F(Video, CustomColourMap) {
 TEST_F(Video, DataPort) {
     Set(CR, 1 << 11);
     Set(MAWR, 0x7FE0);
-    Set(Data, 0x1234);
-    Set(Data, 0x5678); // past the end
+    Set(VramData, 0x1234);
+    Set(VramData, 0x5678); // past the end
     EXPECT_EQ(vdc.MAWR, 0x8020);
     EXPECT_EQ(vdc.tile_cache[0x7FE][0], (VdcChip::TileRow{0, 0, 1, 3, 0, 1, 2, 0}));
 
     Set(MARR, 0xFFE0);
-    Video_VdcWrite(0, Data);
+    Video_VdcWrite(0, VramData);
     EXPECT_EQ(Video_VdcRead(2), 0x34);
     EXPECT_EQ(Video_VdcRead(3), 0x12);
     EXPECT_EQ(Video_VdcRead(3), 0) << "the write past the end must not wrap";
@@ -123,13 +104,13 @@ TEST_F(Video, DataPort) {
 
 TEST_F(Video, AWriteWaitsForTheVramDma) {
     for (int i = 0; i < 1000; ++i)
-        Set(Data, i + 1);
+        Set(VramData, i + 1);
     Set(DCR, VdcChip::DmaControl::VramIrq | VdcChip::DmaControl::DestinationDown);
     Set(DESR, 0x4000);
     Set(LENR, 999);
     EXPECT_EQ(vdc.VRAM[0x4000], 0);
     Set(MAWR, 0x4000 - 998);
-    Set(Data, 0xAAAA);
+    Set(VramData, 0xAAAA);
     EXPECT_EQ(vdc.VRAM[0x4000], 1);
     EXPECT_EQ(vdc.VRAM[0x4000 - 998], 0xAAAA);
     EXPECT_EQ(vdc.VRAM[0x4000 - 999], 1000);
@@ -144,7 +125,7 @@ TEST_F(Video, AWriteWaitsForTheVramDma) {
 TEST_F(Video, SpriteTableDmaStopsAtTheEndOfVram) {
     vdc.SAT.fill(7);
     Set(MAWR, 0x7FFF);
-    Set(Data, 0x1234);
+    Set(VramData, 0x1234);
     Set(SATB, 0x7F80);
     RunFrames(2);
     EXPECT_EQ(vdc.SAT[127], 0x1234);
@@ -260,7 +241,7 @@ TEST_F(Video, RandomLinesMatchAPixelByPixelRenderer) {
     for (int entry = 0; entry < 512; ++entry)
         SetColor(entry, entry);
     for (int word = 0; word < 0x8000; ++word)
-        Set(Data, random() & random());
+        Set(VramData, random() & random());
     Set(CR, 0xC0 | Control::CollisionIrq | Control::OverflowIrq);
 
     std::array<int, 4> statusSeen{};
@@ -395,7 +376,7 @@ TEST_F(Video, ALoadedStateDrawsFromItsOwnVram) {
     const auto fillVram = [&] {
         Set(MAWR, 0);
         for (int word = 0; word < 0x8000; ++word)
-            Set(Data, random());
+            Set(VramData, random());
     };
     fillVram();
     for (int i = 0; i < 256; i += 4) {
