@@ -43,7 +43,13 @@ activate() {
     window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) &&
         [[ -n $window ]] && timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null
 }
-focus() { eventually activate "$1" || fail "no window \"$1\""; }
+windows() {
+    local window
+    for window in $(timeout 5 xdotool search --name . 2>/dev/null); do
+        printf '"%s" ' "$(timeout 5 xdotool getwindowname "$window" 2>/dev/null)"
+    done
+}
+focus() { eventually activate "$1" || fail "no window \"$1\" among $(windows)"; }
 
 # xdotool with a bound on its time.
 press() { timeout 10 xdotool "$@"; }
@@ -54,6 +60,9 @@ eventually test -s "$folder/display" || fail "no display"
 export DISPLAY=":$(head -n 1 "$folder/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# A window that maps before the window manager has taken the display over may never be shown.
+wm_ready() { timeout 5 xdotool get_desktop >/dev/null 2>&1; }
+eventually wm_ready || fail "no window manager"
 
 # The program keeps its files beside itself.
 cp "$program" "$folder/vorbel"
