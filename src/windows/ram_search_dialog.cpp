@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -404,6 +405,8 @@ private:
         const std::vector<int> rows = SelectedRows();
         bool added = false;
         for (const int row : rows) {
+            if (g_watches.size() >= kMaxWatches)
+                break;
             const WatchEntry watch{search.Item(row).address, search.settings.size,
                                    search.settings.type};
             added |= rows.size() == 1 ? PromptAndAddWatch(watch, this) : AddWatch(watch);
