@@ -160,8 +160,9 @@ struct SpriteLayer {
 
     // Clears only what the cells of a window this wide can reach, which is often half of it.
     explicit SpriteLayer(int width) {
-        std::fill_n(color.begin(), kSpriteOriginX + width + kCellSize, 0);
-        std::fill_n(inFront.begin(), kSpriteOriginX + width + kCellSize, 0);
+        const int reach = kSpriteOriginX + width + kCellSize;
+        std::fill_n(color.begin(), reach, 0);
+        std::fill_n(inFront.begin(), reach, 0);
     }
 
     std::array<uint8_t, kSize> color; // in the sprites' half of the table; 0 where there is none
