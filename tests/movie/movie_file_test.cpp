@@ -9,7 +9,6 @@
 using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 
 namespace {
 
