@@ -15,8 +15,14 @@ std::string AbsolutePath(const std::string& path) {
 } // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
-    const auto value = [arguments](const char* name) {
-        const auto found = std::ranges::find(arguments, name);
+    const auto value = [arguments](std::string_view name) {
+        const auto found = std::ranges::find_if(
+            arguments, [name](const std::string& argument) { return argument.starts_with(name); });
+        if (found == arguments.end())
+            return std::string();
+        // Joined to its switch, the value begins after one character of any kind: "-rom=a.pce".
+        if (found->size() > name.size())
+            return found->substr(name.size() + 1);
         return arguments.end() - found > 1 ? found[1] : std::string();
     };
     const bool hasBareRom = !arguments.empty() && !arguments[0].starts_with('-');

@@ -14,6 +14,7 @@ struct CommandLine {
     bool pause = false;
 };
 
-// `arguments` is without the program's name. Every switch needs a following argument to count, even
-// those that ignore what it says: "-pause 1".
+// `arguments` is without the program's name. A switch counts only at the start of an argument.
+// Its value is the next argument, or the rest of the same one after a separator: "-lua:bot.lua".
+// Every switch needs a value to count, even those that ignore what it says: "-pause 1".
 CommandLine ParseCommandLine(std::span<const std::string> arguments);

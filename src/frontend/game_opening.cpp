@@ -57,7 +57,7 @@ void OpenRomFile(const std::string& path) {
 
 void OpenChosenRom(const std::string& path) {
     if (NeedsSystemCard(path) && !HasSystemCard())
-        g_gameOpening.showError("specify your PCE CD bios");
+        KLRN_ShowMessage("specify your PCE CD bios");
     else
         OpenRomFile(path);
 }

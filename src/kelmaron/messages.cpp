@@ -58,6 +58,14 @@ void KLRN_ReportError(const char* format, ...) {
     g_messageSink.log(g_lastError + '\n');
 }
 
+void KLRN_ReportErrorInline(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    g_lastError = FormatV(format, arguments);
+    va_end(arguments);
+    g_messageSink.log(g_lastError);
+}
+
 void KLRN_ShowMessage(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -20,6 +20,8 @@ extern MessageSink g_messageSink;
 [[gnu::format(printf, 1, 2)]] void KLRN_Log(const char* format, ...);
 // Logs one line and keeps it for KLRN_TakeLastError.
 [[gnu::format(printf, 1, 2)]] void KLRN_ReportError(const char* format, ...);
+// The same without ending the line, for the few reports that the next text runs on from.
+[[gnu::format(printf, 1, 2)]] void KLRN_ReportErrorInline(const char* format, ...);
 // Tells the user, and logs the line.
 [[gnu::format(printf, 1, 2)]] void KLRN_ShowMessage(const char* format, ...);
 

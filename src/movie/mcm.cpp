@@ -11,21 +11,21 @@ constexpr int kHeaderSize = 256;
 constexpr size_t kRecordSize = 11;
 constexpr size_t kFirstPad = 1; // the port byte's place in a record
 
-// The frame records.
+// The frame records. Its messages end no line of the log: what is logged next runs on from them.
 std::optional<Bytes> ReadMcmFile(const std::string& path) {
     std::optional<Bytes> file = KLRN_ReadFile(path);
     if (!file) {
-        KLRN_ReportError("Can't open file");
+        KLRN_ReportErrorInline("Can't open file");
         return std::nullopt;
     }
     if (file->size() <= kHeaderSize) {
-        KLRN_ReportError("Not MCM file (filesize <= %d)", kHeaderSize);
+        KLRN_ReportErrorInline("Not MCM file (filesize <= %d)", kHeaderSize);
         return std::nullopt;
     }
     if ((file->size() - kHeaderSize) % kRecordSize != 0)
         KLRN_Log("Broken MCM file?");
     if (!AsText(*file).starts_with(kSignature)) {
-        KLRN_ReportError("Not MCM file (signature not found)");
+        KLRN_ReportErrorInline("Not MCM file (signature not found)");
         return std::nullopt;
     }
     file->erase(file->begin(), file->begin() + kHeaderSize);

@@ -61,7 +61,8 @@ void AddRecentMenu(QMenu* parent, RecentFileMenu& list, void (*open)(const std::
         menu->addAction("Clear", [&list] { list.Clear(); })->setEnabled(!list.Paths().empty());
         QAction* autoload = menu->addAction("Auto-load", [&list] { list.ToggleAutoload(); });
         autoload->setCheckable(true);
-        autoload->setChecked(list.Autoload());
+        // An empty list has nothing to load, whatever the flag says.
+        autoload->setChecked(list.Autoload() && !list.Paths().empty());
     });
 }
 

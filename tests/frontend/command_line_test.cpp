@@ -39,6 +39,34 @@ TEST(CommandLine, SwitchesAreWholeArgumentsWithAValue) {
     EXPECT_EQ(Parse({}).bareRom, "");
 }
 
+TEST(CommandLine, AValueMayBeJoinedToItsSwitchByAnyOneCharacter) {
+    const std::pair<std::vector<std::string>, std::string> roms[] = {
+        {{"-rom=/a.pce"}, "/a.pce"},
+        {{"-rom:/a.pce", "/b.pce"}, "/a.pce"},
+        {{"-rom_/a.pce"}, "/a.pce"},
+        {{"-rom=", "/b.pce"}, ""},
+        {{"-roms"}, ""},
+        {{"-rom", "/b.pce"}, "/b.pce"},
+        {{"/my-rom=/a.pce"}, ""},
+    };
+    for (const auto& [arguments, rom] : roms)
+        EXPECT_EQ(Parse(arguments).rom, rom) << arguments[0];
+
+    const CommandLine joined =
+        Parse({"-lua:/bot.lua", "-play=/my run.mc2", "-readwrite=0", "-loadstate=1", "-pause=1"});
+    EXPECT_EQ(joined.bareRom, "");
+    EXPECT_EQ(joined.script, "/bot.lua");
+    EXPECT_EQ(joined.movie, "/my run.mc2");
+    EXPECT_FALSE(joined.readOnly);
+    EXPECT_TRUE(joined.loadState);
+    EXPECT_TRUE(joined.pause);
+
+    const CommandLine emptyValues = Parse({"-readwrite=", "-loadstate:", "-pause1"});
+    EXPECT_TRUE(emptyValues.readOnly);
+    EXPECT_FALSE(emptyValues.loadState);
+    EXPECT_FALSE(emptyValues.pause);
+}
+
 TEST(DroppedFile, TheEndingDecides) {
     using enum DroppedFile;
     const std::pair<const char*, DroppedFile> cases[] = {

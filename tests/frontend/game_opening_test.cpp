@@ -54,7 +54,9 @@ TEST_F(GameOpening, AFailureShowsItsReasonAndLeavesTheBareTitle) {
 
 TEST_F(GameOpening, ADiscWithoutASystemCardLeavesTheGameRunning) {
     OpenChosenRom(sandbox.Path("disc.CUE"));
-    EXPECT_THAT(errors, ElementsAre("specify your PCE CD bios"));
+    EXPECT_THAT(sandbox.shown, ElementsAre("specify your PCE CD bios"));
+    EXPECT_THAT(sandbox.log, testing::EndsWith("specify your PCE CD bios\n"));
+    EXPECT_THAT(errors, ElementsAre());
     EXPECT_TRUE(g_app.running);
     EXPECT_EQ(GetRomName(), "demo");
 }

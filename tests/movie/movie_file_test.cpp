@@ -8,7 +8,7 @@
 
 using namespace std::string_literals;
 using testing::ElementsAre;
-using testing::HasSubstr;
+using testing::EndsWith;
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(Mcm, ConvertsWholeRecordsOfTheFirstPad) {
     ASSERT_TRUE(ConvertMcmFile(sandbox.Write("a.mcm", mcm), sandbox.Path("a.mc2")));
     EXPECT_EQ(FileText(sandbox.Path("a.mc2")), "version 1\r\nemuVersion 9\r\nrerecordCount 1\r\n"
                                                "|0|U...1...|\r\n|0|........|\r\n|0|..L..2..|\r\n");
-    EXPECT_THAT(sandbox.log, HasSubstr("Broken MCM file?"));
+    EXPECT_THAT(sandbox.log, EndsWith("Broken MCM file?"));
 }
 
 TEST(Mcm, OtherFilesWriteNothing) {
@@ -136,6 +136,7 @@ TEST(Mcm, OtherFilesWriteNothing) {
     for (const auto& [path, error] : cases) {
         EXPECT_FALSE(ConvertMcmFile(path, sandbox.Path("a.mc2")));
         EXPECT_EQ(KLRN_TakeLastError(), error);
+        EXPECT_THAT(sandbox.log, EndsWith(error)) << "no line break";
         EXPECT_FALSE(FileExists(sandbox.Path("a.mc2")));
     }
 }

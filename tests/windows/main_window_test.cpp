@@ -107,15 +107,20 @@ TEST_F(Desktop, ThePictureFillsTheScaledWindowWithSharpPixels) {
 TEST_F(Desktop, ARecentListOpensAndClears) {
     EXPECT_FALSE(Item({"&File", "Recent", "None"})->isEnabled());
     EXPECT_FALSE(Item({"&File", "Recent", "Clear"})->isEnabled());
+    Item({"&File", "Recent", "Auto-load"})->trigger();
+    EXPECT_TRUE(g_recentRoms.Autoload());
+    EXPECT_FALSE(Item({"&File", "Recent", "Auto-load"})->isChecked());
 
     g_recentRoms.Add(sandbox.Write("a&b.pce", FileText(CartridgePath("demo"))));
     QAction* first = Item({"&File", "Recent"})->menu()->actions().first();
     EXPECT_TRUE(first->text().endsWith("a&&b.pce"));
     first->trigger();
     EXPECT_EQ(GetRomName(), "a&b");
+    EXPECT_TRUE(Item({"&File", "Recent", "Auto-load"})->isChecked());
 
     Item({"&File", "Recent", "Clear"})->trigger();
     EXPECT_TRUE(g_recentRoms.Paths().empty());
+    EXPECT_FALSE(Item({"&File", "Recent", "Auto-load"})->isChecked());
 }
 
 TEST_F(Desktop, DropsOpenGamesStatesAndMovies) {
