@@ -103,17 +103,36 @@ void ReadDiscAtOnce(DiscLayout& layout, const FileRange& file, Fields chunk, siz
     }
 }
 
-// Track-at-once: the recorder puts two seconds between tracks, which are not stored.
-void ReadTrackAtOnce(DiscLayout& layout, const FileRange& file, Fields chunk, size_t width) {
+// Track-at-once: the gaps between tracks are not stored. Each entry gives where the track's sectors
+// lie in the file and the sector at which the track starts, after its gap. `sectors` is the part of
+// the file before the chunks.
+void ReadTrackAtOnce(DiscLayout& layout, const FileRange& sectors, Fields chunk, size_t width) {
+    uint64_t storedEnd = 0; // of the previous track's bytes
     while (!chunk.bytes.empty()) {
-        const uint64_t start = chunk.Number(width);
+        const int track = layout.firstTrack + int(layout.tracks.size());
+        const uint64_t offset = chunk.Number(width);
         const uint64_t length = chunk.Number(width);
         const SectorFormat format = FormatOf(chunk.Number(4));
-        chunk.Take(4 + width);
+        const uint64_t start = chunk.Number(4);
+        chunk.Take(width);
 
-        layout.AppendGap(layout.tracks.empty() ? 0 : kTimeCodeOffset);
+        if (length % format.size != 0)
+            throw BadImage(Format("Track %d of the NRG image does not fill whole sectors.", track));
+        if (offset < storedEnd)
+            throw BadImage(Format("Track %d of the NRG image is stored before the end of track %d.",
+                                  track, track - 1));
+        if (offset > sectors.bytes || length > sectors.bytes - offset)
+            throw BadImage(Format("Track %d of the NRG image lies beyond its sectors.", track));
+        if (start < uint64_t(layout.totalSectors))
+            throw BadImage(
+                Format("Track %d of the NRG image starts before track %d ends.", track, track - 1));
+        if (length == 0)
+            throw BadImage(Format("Track %d has no sectors.", track));
+
+        layout.AppendGap(start - uint64_t(layout.totalSectors));
         layout.StartTrack(format.type, layout.totalSectors);
-        AppendBytes(layout, file, format, start, start + length);
+        AppendBytes(layout, sectors, format, offset, offset + length);
+        storedEnd = offset + length;
     }
 }
 
@@ -145,7 +164,10 @@ DiscLayout ReadNrgImage(const std::filesystem::path& path) {
         if (!layout.tracks.empty())
             throw BadImage("Discs of several sessions are not supported.");
         const size_t width = name == "DAOX" || name == "ETN2" ? 8 : 4;
-        (discAtOnce ? ReadDiscAtOnce : ReadTrackAtOnce)(layout, file, chunk, width);
+        if (discAtOnce)
+            ReadDiscAtOnce(layout, file, chunk, width);
+        else
+            ReadTrackAtOnce(layout, {.path = path, .bytes = *offset}, chunk, width);
     }
     layout.Finish();
     return layout;

@@ -48,6 +48,24 @@ std::string Nrg(const std::vector<NrgTrack>& tracks, int width) {
            (width == 8 ? "NER5" : "NERO") + n(body.size(), width);
 }
 
+// Where a track-at-once image keeps a track's sectors, and where the track starts on the disc.
+struct NrgEntry {
+    uint64_t offset, length;
+    int mode;
+    uint32_t start;
+};
+
+std::string TrackAtOnceNrg(const std::string& sectors, const std::vector<NrgEntry>& entries,
+                           int width) {
+    const auto n = BigEndian;
+    std::string table;
+    for (const NrgEntry& entry : entries)
+        table += n(entry.offset, width) + n(entry.length, width) + n(entry.mode, 4) +
+                 n(entry.start, 4) + n(0, width);
+    return sectors + (width == 8 ? "ETN2" : "ETNF") + n(table.size(), 4) + table + "END!" +
+           n(0, 4) + (width == 8 ? "NER5" : "NERO") + n(sectors.size(), width);
+}
+
 class DiscImage : public testing::Test {
 protected:
     ~DiscImage() override { CdImage_Close(); }
@@ -134,6 +152,47 @@ TEST_F(DiscImage, EveryWayOfStoringADiscGivesTheSameDisc) {
     EXPECT_TRUE(CdInterface_Open(box.Path("plain.bin"))) << "A track file leads to its sheet.";
 }
 
+// The recorder leaves a gap before each track after the first that the image does not store: three
+// seconds where a data track is followed by one of another kind, two elsewhere. Sectors of mode 2
+// are read whole, so noise stands for them.
+TEST_F(DiscImage, ATrackAtOnceImagePutsEachTrackWhereItsEntrySays) {
+    struct Track {
+        int mode;
+        uint32_t start;
+        std::string sectors;
+    };
+    const Track kTracks[] = {
+        {0, 0, Data(0, 3)},      {5, 153, RawSectorsOf(Data(153, 2))},
+        {6, 380, Audio(380, 2)}, {7, 607, Audio(607, 3)},
+        {7, 760, Audio(760, 2)},
+    };
+    std::string sectors = "head";
+    std::vector<NrgEntry> entries;
+    for (const Track& track : kTracks) {
+        entries.push_back({sectors.size(), track.sectors.size(), track.mode, track.start});
+        sectors += track.sectors;
+    }
+
+    for (const int width : {4, 8}) {
+        SCOPED_TRACE(width);
+        box.log.clear();
+        ASSERT_TRUE(CdInterface_Open(box.Write("tao.nrg", TrackAtOnceNrg(sectors, entries, width))))
+            << box.log;
+        EXPECT_THAT(box.log, HasSubstr(" Track  1, LSN:      0 data\n Track  2, LSN:    153 data\n"
+                                       " Track  3, LSN:    380 XA\n Track  4, LSN:    607 audio\n"
+                                       " Track  5, LSN:    760 audio\n"));
+        EXPECT_EQ(CdInterface_TotalSectors(), 762);
+        EXPECT_TRUE(Mode1(0) + Mode1(1) + Mode1(2) == kTracks[0].sectors);
+        EXPECT_TRUE(Raw(153) + Raw(154) == kTracks[1].sectors);
+        EXPECT_TRUE(Raw(380) + Raw(381) == kTracks[2].sectors);
+        EXPECT_TRUE(Raw(607) + Raw(608) + Raw(609) == kTracks[3].sectors);
+        EXPECT_TRUE(Raw(760) + Raw(761) == kTracks[4].sectors);
+        const std::string silence(kRawSectorSize, 0);
+        for (const int gap : {3, 152, 155, 379, 382, 606, 610, 759})
+            EXPECT_TRUE(Raw(gap) == silence) << gap;
+    }
+}
+
 TEST_F(DiscImage, LibcdioKeepsWhatItReadsRightWhereverTheCurrentFolderIs) {
     const auto suits = [](ImageKind kind, const std::string& path, const DiscLayout& layout) {
         return OpenWithLibcdio(kind, path, layout, *OpenLaidOutImage(layout)) != nullptr;
@@ -160,7 +219,7 @@ TEST_F(DiscImage, BadImagesAreRefusedWithTheReason) {
     const std::string start = "FILE a.bin BINARY\nTRACK 1 AUDIO\nINDEX 1 0:0:2\n";
     std::string cutNrg = Nrg({{7, 2352, "", Audio(0, 1)}}, 8);
     cutNrg.erase(kRawSectorSize + 20, 30);
-    const std::tuple<const char*, std::string, const char*> kCases[] = {
+    std::vector<std::tuple<const char*, std::string, const char*>> cases = {
         {"x.cue", "", "no tracks"},
         {"x.cue", "FILE b.bin BINARY", "Line 1 of the cue sheet: The track file \"b.bin\""},
         {"x.cue", "FILE a.bin MP3", "\"MP3\" are not supported"},
@@ -181,7 +240,29 @@ TEST_F(DiscImage, BadImagesAreRefusedWithTheReason) {
         {"x.nrg", cutNrg, "damaged"},
         {"x.nrg", Nrg({{16, 2448, "", ""}}, 8), "mode 16"},
     };
-    for (const auto& [name, contents, reason] : kCases) {
+    constexpr uint64_t kSector = kRawSectorSize;
+    const std::string threeSectors = Audio(0, 3);
+    const std::pair<std::vector<NrgEntry>, const char*> kTrackAtOnce[] = {
+        {{{0, kSector, 3, 0}}, "mode 3"},
+        {{{0, kSector + 1, 7, 0}}, "Track 1 of the NRG image does not fill whole sectors"},
+        {{{0, kDataSectorSize, 6, 0}}, "Track 1 of the NRG image does not fill whole sectors"},
+        {{{0, 0, 7, 0}}, "Track 1 has no sectors"},
+        {{{0, 2 * kSector, 7, 0}, {2 * kSector, kSector, 7, 1}},
+         "Track 2 of the NRG image starts before track 1 ends"},
+        {{{0, 2 * kSector, 7, 300}, {2 * kSector, kSector, 7, 0}},
+         "Track 2 of the NRG image starts before track 1 ends"},
+        {{{0, 2 * kSector, 7, 0}, {kSector, 2 * kSector, 7, 200}},
+         "Track 2 of the NRG image is stored before the end of track 1"},
+        {{{kSector, 2 * kSector, 7, 0}, {0, kSector, 7, 200}},
+         "Track 2 of the NRG image is stored before the end of track 1"},
+        {{{0, 4 * kSector, 7, 0}}, "Track 1 of the NRG image lies beyond its sectors"},
+        {{{kSector + 40, 2 * kSector, 7, 0}}, "Track 1 of the NRG image lies beyond its sectors"},
+        {{{0, kSector, 7, 0xFFFF'FFF0}}, "longer than 100 minutes"},
+    };
+    for (const auto& [entries, reason] : kTrackAtOnce)
+        for (const int width : {4, 8})
+            cases.push_back({"x.nrg", TrackAtOnceNrg(threeSectors, entries, width), reason});
+    for (const auto& [name, contents, reason] : cases) {
         EXPECT_FALSE(CdInterface_Open(box.Write(name, contents))) << reason;
         EXPECT_THAT(KLRN_TakeLastError(), HasSubstr(reason));
         EXPECT_EQ(CdInterface_TrackCount(), 0);
