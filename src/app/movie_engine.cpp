@@ -123,6 +123,12 @@ void RecordFrame() {
     }
 }
 
+// A pad that the movie does not hold would drive the game with input that no replay has.
+void ReleaseUnheldPads() {
+    for (int port = g_currentMovie.ports; port < kPortCount; ++port)
+        g_app.portBytes[port] = 0;
+}
+
 bool BackupMovieFile() {
     constexpr int kBackupCount = 999;
     const auto name = [](int number) {
@@ -269,6 +275,8 @@ void MovieFrameHook() {
         PlayFrame();
     else if (g_movieMode == MovieMode::Recording)
         RecordFrame();
+    if (g_movieMode != MovieMode::Inactive)
+        ReleaseUnheldPads();
     CountUp(EmuFrameCount);
 }
 

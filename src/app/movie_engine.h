@@ -34,7 +34,8 @@ void StopCurrentMovie();
 // The user's reset. While recording it becomes a command of the next frame, and happens then.
 void ResetConsole();
 
-// Once before each frame: records g_app.portBytes or plays into them, and counts the frame.
+// Once before each frame: records g_app.portBytes or plays into them, and counts the frame. While a
+// movie runs, the pads beyond its own are released.
 void MovieFrameHook();
 
 // Converts an ".mcm" movie to a ".mc2" file beside it and gives that file's path. With `play` and a

@@ -1,10 +1,13 @@
 #include "app/movie_engine.h"
 
 #include "pce/card.h"
+#include "pce/memory.h"
 #include "support/file_size_limit.h"
 #include "support/running_game.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -71,13 +74,6 @@ TEST_F(MovieEngine, RecordsPadsAndResetsAndPlaysThemBack) {
     EXPECT_EQ(EmuFrameCount, 4);
     EXPECT_THAT(shown, ElementsAre("Movie recording started.", "Movie recording stopped.",
                                    "Replay started Read-Only.", "Movie playback stopped."));
-}
-
-TEST_F(MovieEngine, PadsBeyondTheMoviesStayLive) {
-    StartMoviePlayback(Write("a.mc2", "version 1\n|0|U.......|\n"), true);
-    pads.fill(0x03);
-    Play(1, 0x03);
-    EXPECT_THAT(g_app.portBytes, ElementsAre(0x10, 3, 3, 3, 3));
 }
 
 TEST_F(MovieEngine, AStartSavesThePlayersBackupRamAndNeverReplacesIt) {
@@ -230,6 +226,44 @@ TEST_F(MovieEngine, PlaysAConvertedOrWriteProtectedMovie) {
     EXPECT_EQ(g_currentMovie.frames.size(), 2u);
     fs::permissions(Path("a.mc2"), fs::perms::owner_read);
     EXPECT_TRUE(StartMoviePlayback(Path("a.mc2"), true));
+}
+
+// The multitap cartridge keeps what it last read of each pad in the first bytes of work RAM.
+struct MoviePads : testing::Test, RunningGame {
+    MoviePads() : RunningGame("multitap") {}
+
+    static PortBytes PadsRead() {
+        PortBytes read;
+        std::copy_n(BaseRAM.begin(), kPortCount, read.begin());
+        return read;
+    }
+};
+
+TEST_F(MoviePads, PadsBeyondTheMovieAreReleasedUntilItEnds) {
+    StartMoviePlayback(Write("a.mc2", "version 1\n|0|U...1...|\n|0|U...1...|\n|0|U...1...|\n"),
+                       true);
+    pads = {0x01, 0x02, 0x04, 0x08, 0x10};
+    Play(3, 0x01);
+    EXPECT_THAT(PadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
+    EXPECT_THAT(g_app.portBytes, ElementsAre(0x11, 0, 0, 0, 0));
+
+    Play(2, 0x01); // the movie has ended, and every pad is live again
+    EXPECT_EQ(g_movieMode, MovieMode::Inactive);
+    EXPECT_THAT(PadsRead(), ElementsAre(0x01, 0x02, 0x04, 0x08, 0x10));
+}
+
+TEST_F(MoviePads, ARecordingMadeWhileAnotherPadIsHeldReplays) {
+    ASSERT_TRUE(StartMovieRecording(Path("two.mc2"), "", 2));
+    pads = {0, 0x22, 0xFF, 0, 0x80};
+    for (const uint8_t buttons : {0x11, 0x00, 0x84})
+        Play(4, buttons);
+    EXPECT_THAT(PadsRead(), ElementsAre(0x84, 0x22, 0, 0, 0));
+    const std::string recorded = Fingerprint();
+
+    ASSERT_TRUE(StartMoviePlayback(g_moviePath, true));
+    pads = {};
+    Play(12);
+    EXPECT_EQ(Fingerprint(), recorded);
 }
 
 } // namespace
