@@ -28,8 +28,11 @@ MainWindow::MainWindow() {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    // Tight enough for all the menus to fit over a picture at 1x.
-    menuBar_.setStyleSheet("QMenuBar::item { padding: 3px 2px; }"
+    // Tight enough for all the menus to fit over a picture at 1x. Without Alt navigation the bar
+    // never keeps the keys once its menu has closed, as it would after a lone Alt or an Escape:
+    // the frames run on meanwhile, and the game would go without its keys.
+    menuBar_.setStyleSheet("QMenuBar { menubar-altkey-navigation: 0; }"
+                           "QMenuBar::item { padding: 3px 2px; }"
                            "QMenuBar::item:selected { background: palette(highlight);"
                            " color: palette(highlighted-text); }");
     menuBar_.setAutoFillBackground(true);

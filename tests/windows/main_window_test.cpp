@@ -8,6 +8,7 @@
 #include "frontend/frame_step.h"
 #include "frontend/game_opening.h"
 #include "frontend/hud.h"
+#include "frontend/key_repeat.h"
 #include "frontend/recent_files.h"
 #include "frontend/sound_driver.h"
 #include "kelmaron/file_names.h"
@@ -17,11 +18,13 @@
 #include "support/sandbox.h"
 #include "windows/commands.h"
 #include "windows/dialogs.h"
+#include "windows/keyboard.h"
 #include "windows/main_loop.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -177,6 +180,42 @@ TEST_F(Desktop, NoFrameRunsBehindAMenuOrAMessageBox) {
         Item({"&File", "E&xit"})->trigger();
     });
     EXPECT_EQ(RunMainLoop(), 0);
+}
+
+TEST_F(Desktop, TheGameHasTheKeysWheneverNoMenuIsOpen) {
+    AttachKeyboard(*window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QMenuBar& bar = *window->findChild<QMenuBar*>();
+    // Keys go where the platform sends them: to a menu while one is open, else to the focus.
+    const auto target = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup : QApplication::focusWidget();
+    };
+    const auto rightReachesThePad = [&] {
+        QTest::keyPress(target(), Qt::Key_Right);
+        const bool held = g_keyboard.held[Key::Right];
+        QTest::keyRelease(target(), Qt::Key_Right);
+        return held;
+    };
+
+    // As the platform gives a lone Alt: held as a modifier while it goes down.
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent alt(type, Qt::Key_Alt,
+                      type == QEvent::KeyRelease ? Qt::NoModifier : Qt::AltModifier);
+        QApplication::sendEvent(target(), &alt);
+    }
+    EXPECT_FALSE(bar.activeAction()) << "a lone Alt";
+    EXPECT_TRUE(rightReachesThePad()) << "a lone Alt";
+
+    QTest::keyClick(target(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_FALSE(rightReachesThePad()) << "an open menu has the keys";
+    QTest::keyClick(target(), Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_FALSE(bar.activeAction()) << "Alt+F, Escape";
+    EXPECT_TRUE(rightReachesThePad()) << "Alt+F, Escape";
+    ReleaseAllKeys();
 }
 
 TEST_F(Desktop, EachMenuOpensWithTheStatesOfTheMoment) {
