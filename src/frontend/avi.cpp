@@ -5,6 +5,7 @@
 #include "kelmaron/format.h"
 #include "kelmaron/messages.h"
 #include "kelmaron/paths.h"
+#include "pce/system.h"
 
 #include <filesystem>
 #include <vector>
@@ -29,8 +30,10 @@ void ShowFailure(const char* what) {
     KLRN_ShowMessage("%s %s", what, KLRN_TakeLastError().c_str());
 }
 
+// A part's frames last as long as the last one made, which the console knows even without a game.
 bool OpenPart(const std::string& suffix) {
-    auto writer = std::make_unique<AviWriter>(g_app.frameWidth, g_app.frameHeight);
+    auto writer =
+        std::make_unique<AviWriter>(g_app.frameWidth, g_app.frameHeight, PCESystem.frameTime);
     if (!writer->Open(g_capture.baseName + suffix + g_capture.extension, g_capture.codec))
         return false;
     g_pixels.assign(size_t(writer->Width()) * writer->Height(), 0);
@@ -94,5 +97,11 @@ void AviVideoUpdate(const FrameRequest& frame) {
         Abandon();
     else if (g_aviWriter->FramesWritten() % kFramesPerSizeCheck == 0 &&
              g_aviWriter->BytesWritten() > g_aviPartLimit)
+        AviNextSegment();
+    // A player times the sound by its samples and the picture by the declared rate, which must
+    // therefore be the frames' own. A frame that also changes the width starts just one part, when
+    // it is presented.
+    else if (PCESystem.frameTime != g_aviWriter->FrameTime() &&
+             ActiveSystem->visibleRect.w == g_aviWriter->Width())
         AviNextSegment();
 }

@@ -14,7 +14,6 @@ extern "C" {
 
 namespace {
 
-constexpr AVRational kFrameTime{16777, 1003715};
 constexpr int kSampleRate = 44100;
 constexpr int kBytesPerPair = 4;
 constexpr size_t kSoundChunkSize = kSampleRate * kBytesPerPair; // one second
@@ -89,7 +88,7 @@ int AviWriter::OpenEncoder(AviCodec codec) {
     frame_->width = encoder_->width = width_;
     frame_->height = encoder_->height = height_;
     frame_->format = encoder_->pix_fmt = encoding.pixels;
-    encoder_->time_base = kFrameTime;
+    encoder_->time_base = {frameTime_.numerator, frameTime_.denominator};
     encoder_->gop_size = encoder_->keyint_min = 1;
     encoder_->compression_level = 4; // ZMBV's own choice, 9, is slow for little gain
     if (const int status = av_frame_get_buffer(frame_.get(), 0); status < 0)
@@ -129,7 +128,7 @@ int AviWriter::OpenMuxer() {
     muxer->pb = io_.get();
     av_opt_set_int(muxer->priv_data, "flipped_raw_rgb", 1, 0);
 
-    video->time_base = kFrameTime;
+    video->time_base = encoder_->time_base;
     if (const int status = avcodec_parameters_from_context(video->codecpar, encoder_.get());
         status < 0)
         return status;

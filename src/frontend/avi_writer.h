@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kelmaron/files.h"
+#include "kelmaron/system.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +19,12 @@ struct SwsContext;
 // All of them are lossless.
 enum class AviCodec { Uncompressed, Ffv1, UtVideo, Zmbv };
 
-// One AVI file: key frames of one size at the console's rate, and 44,100 Hz 16-bit stereo sound.
+// One AVI file: key frames of one size and one length, and 44,100 Hz 16-bit stereo sound.
 // Failures are reported through KLRN_ReportError.
 class AviWriter {
 public:
-    AviWriter(int width, int height) : width_(width), height_(height) {}
+    AviWriter(int width, int height, Fraction frameTime)
+        : width_(width), height_(height), frameTime_(frameTime) {}
 
     bool Open(const std::string& path, AviCodec codec);
     // Left and right interleaved.
@@ -34,6 +36,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    Fraction FrameTime() const { return frameTime_; }
     int64_t FramesWritten() const { return framesWritten_; }
     int64_t BytesWritten() const { return bytesWritten_; }
 
@@ -57,6 +60,7 @@ private:
 
     int width_;
     int height_;
+    Fraction frameTime_; // seconds
     bool bottomUp_ = false;
     std::string path_;
     FileHandle file_;

@@ -25,6 +25,12 @@ struct ScreenRect {
     int32_t x, y, w, h;
 };
 
+// An exact number of seconds, in lowest terms.
+struct Fraction {
+    int32_t numerator, denominator;
+    bool operator==(const Fraction&) const = default;
+};
+
 // What the front end hands the core for one frame.
 struct FrameRequest {
     uint32_t* pixels;
@@ -54,6 +60,7 @@ struct KLRNSystem {
     int32_t previewWidth = 256;
     int32_t pitch = kSurfaceWidth * 4; // bytes
     ScreenRect visibleRect{0, 4, 320, 232};
+    Fraction frameTime{}; // seconds that the last frame made lasted
     std::string name;
     Md5Digest md5{};
 };

@@ -28,6 +28,7 @@ KLRNSystem PCESystem{
     .SetPixelFormat = PCE_SetPixelShifts,
     .SetSoundVolume = PCE_SetSoundVolume,
     .Sound = PCE_SetSampleRate,
+    .frameTime = Video_FrameTime(Video_LinesPerFrame),
 };
 
 namespace {

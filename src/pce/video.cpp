@@ -18,10 +18,10 @@ using Control = VdcChip::Control;
 using DmaControl = VdcChip::DmaControl;
 using Status = VdcChip::Status;
 
-constexpr int kCyclesPerLine = 455;
+constexpr int kCyclesPerLine = Video_CyclesPerLine;
 constexpr int kVBlankIrqDelay = 2;   // cycles between the status bit and the interrupt
 constexpr int kLongestLeadIn = 2738; // with every horizontal field at its largest
-constexpr int kLinesPerFrame = 262;
+constexpr int kLinesPerFrame = Video_LinesPerFrame;
 constexpr int kFirstVisibleLine = 14;
 constexpr int kLastVisibleLine = 255;
 constexpr uint16_t kFirstRasterLine = 64; // in RCR, the first line of the active display
@@ -180,6 +180,9 @@ void EndLine(const Output& output) {
     }
     const int lines = VceState.lc263 ? kLinesPerFrame + 1 : kLinesPerFrame;
     g_raster.frame_counter = (g_raster.frame_counter + 1) % lines;
+    // A frame runs from one vertical blank to the next, across this wrap.
+    if (g_raster.frame_counter == 0)
+        PCESystem.frameTime = Video_FrameTime(lines);
 }
 
 void RunCpuUntil(Step next, int32_t cycles) {
@@ -262,6 +265,7 @@ void Video_Power() {
     Vce_Power();
     g_raster.frame_counter = 0;
     g_raster.ContinuePoint = Step::Setup;
+    PCESystem.frameTime = Video_FrameTime(kLinesPerFrame);
 }
 
 bool Video_TransferState(StateBuffer& buffer, bool load) {

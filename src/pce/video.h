@@ -1,12 +1,26 @@
 #pragma once
 
-#include <cstdint>
+#include "kelmaron/system.h"
 
-struct ScreenRect;
+#include <cstdint>
+#include <numeric>
+
 struct StateBuffer;
 
 // The video chips as the rest of the console sees them: the colour encoder (VCE), one display
 // controller (VDC) and, in a SuperGrafx, a second one and the priority controller (VPC).
+
+// A line lasts 455 cycles of the master clock, which runs at 315 / 44 MHz, and a frame has 262
+// lines, or 263 when the colour encoder asks for one more.
+inline constexpr int Video_CyclesPerLine = 455;
+inline constexpr int Video_LinesPerFrame = 262;
+
+constexpr Fraction Video_FrameTime(int lines) {
+    constexpr int64_t kClockCycles = 315'000'000, kClockSeconds = 44;
+    const int64_t cycles = int64_t(lines) * Video_CyclesPerLine * kClockSeconds;
+    const int64_t common = std::gcd(cycles, kClockCycles);
+    return {int32_t(cycles / common), int32_t(kClockCycles / common)};
+}
 
 // 0 while no game is loaded.
 inline int Video_VdcCount = 0;

@@ -1,6 +1,9 @@
 #include "frontend/avi.h"
 
+#include "app/osd.h"
+#include "drawing/screen_target.h"
 #include "frontend/frame_step.h"
+#include "frontend/presenter.h"
 #include "support/file_size_limit.h"
 #include "support/running_game.h"
 
@@ -54,11 +57,11 @@ std::string Probe(const std::string& path, const std::string& what) {
     return pclose(pipe) == 0 ? printed : "ffprobe failed: " + printed;
 }
 
-// The player's view of a part: the console's frame rate, CD-quality sound, and every picture a
-// key frame, so that a cut anywhere in an editor is clean.
+// The player's view of a part: the rate of frames of 262 lines, CD-quality sound, and every
+// picture a key frame, so that a cut anywhere in an editor is clean.
 void ExpectPlayable(const std::string& path, size_t pictures) {
     EXPECT_EQ(Probe(path, "-show_entries stream=codec_type,sample_rate,channels,r_frame_rate"),
-              "video,1003715/16777\naudio,44100,2,0/0\n");
+              "video,1125000/18733\naudio,44100,2,0/0\n");
     const std::string flags = Probe(path, "-select_streams v -show_entries packet=flags");
     EXPECT_EQ(std::ranges::count(flags, '\n'), pictures) << flags;
     EXPECT_EQ(flags.find("\n_"), flags.npos) << flags;
@@ -70,7 +73,7 @@ void Decode(const std::string& path, Clip& clip) {
     AVFormatContext* file = nullptr;
     ASSERT_EQ(avformat_open_input(&file, path.c_str(), nullptr, nullptr), 0) << path;
     const AVStream& video = *file->streams[0];
-    EXPECT_EQ(av_cmp_q(video.time_base, {16777, 1003715}), 0);
+    EXPECT_EQ(av_cmp_q(video.time_base, {18733, 1125000}), 0);
     EXPECT_EQ(file->streams[1]->codecpar->sample_rate, 44100);
     EXPECT_EQ(file->streams[1]->codecpar->ch_layout.nb_channels, 2);
 
@@ -98,7 +101,7 @@ void Decode(const std::string& path, Clip& clip) {
 struct Avi : testing::TestWithParam<AviCodec>, RunningGame {
     Clip made;
 
-    Avi() : RunningGame("demo") { Play(10); }
+    explicit Avi(const std::string& cartridge = "demo") : RunningGame(cartridge) { Play(10); }
     ~Avi() override { AviEnd(); }
 
     void Capture(int frames) {
@@ -112,6 +115,15 @@ struct Avi : testing::TestWithParam<AviCodec>, RunningGame {
                     picture.push_back(VideoBuffers[y * kSurfaceWidth + rect.x + x] & 0xFFFFFF);
             made.sound.insert(made.sound.end(), SoundSamples, SoundSamples + 2 * SoundSampleCount);
         }
+    }
+
+    std::vector<std::string> Parts() const {
+        std::vector<std::string> parts;
+        for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+            if (entry.path().filename().string().starts_with("run"))
+                parts.push_back(entry.path().filename());
+        std::ranges::sort(parts);
+        return parts;
     }
 
     std::string OnlyLaterPart() const {
@@ -164,6 +176,76 @@ TEST_P(Avi, StretchesNarrowLinesAndPadsOddRows) {
     Clip read;
     Decode(Path("run.avi"), read);
     EXPECT_TRUE(read.pictures == std::vector<Rgb>{expected});
+}
+
+// A player times the picture by the declared rate and the sound by its samples, so the two must
+// end together in every part, whichever length the game gives its frames. The cartridge makes
+// frames of 263 lines, or of 262 while button I is held; button II widens them as well.
+struct AviFrameLength : Avi {
+    AviFrameLength() : Avi("long_frames") {
+        InitDrawTargets();
+        OSD_Init();
+        g_presenter.widthChanged = [] { AviNextSegment(); };
+    }
+    ~AviFrameLength() override { g_presenter = {}; }
+
+    // As the main loop does it.
+    void Record(int frames, uint8_t buttons) {
+        pads[0] = buttons;
+        while (frames-- > 0) {
+            EmulateFrame();
+            PresentFrame();
+        }
+    }
+
+    // The rate and the lengths of both streams, in seconds.
+    static std::tuple<std::string, double, double> Lengths(const std::string& path) {
+        const std::string rates =
+            Probe(path, "-select_streams v -show_entries stream=r_frame_rate,avg_frame_rate");
+        const std::string frames = Probe(path, "-select_streams v -show_entries packet=size");
+        const std::string sizes = Probe(path, "-select_streams a -show_entries packet=size");
+        int64_t bytes = 0;
+        for (size_t at = 0; at < sizes.size(); at = sizes.find('\n', at) + 1)
+            bytes += std::stoll(sizes.substr(at));
+        long num = 0, den = 1;
+        std::sscanf(rates.c_str(), "%ld/%ld", &num, &den);
+        return {rates, double(std::ranges::count(frames, '\n')) * den / num,
+                double(bytes / 4) / 44100};
+    }
+};
+
+TEST_F(AviFrameLength, ThePictureLastsAsLongAsTheSoundAtEitherLength) {
+    ASSERT_TRUE(AviBegin(Path("run.avi"), AviCodec::Ffv1));
+    Record(600, 0);
+    Record(600, 0x01);
+    AviEnd();
+
+    const std::vector<std::string> parts = Parts();
+    EXPECT_THAT(parts, ElementsAre("run.avi", StartsWith("run_part")));
+    const struct {
+        std::string rates; // as the stream header declares them
+        double frameTime;
+    } expected[] = {{"2250000/37609,2250000/37609\n", 37609.0 / 2250000},
+                    {"1125000/18733,1125000/18733\n", 18733.0 / 1125000}};
+    for (size_t part = 0; part < std::min(parts.size(), std::size(expected)); ++part) {
+        const auto [rates, picture, sound] = Lengths(Path(parts[part]));
+        EXPECT_EQ(rates, expected[part].rates) << parts[part];
+        EXPECT_NEAR(picture, sound, expected[part].frameTime) << parts[part];
+        EXPECT_GT(sound, 9.9) << parts[part];
+    }
+}
+
+TEST_F(AviFrameLength, ALengthAndAWidthThatChangeTogetherStartOnePart) {
+    ASSERT_TRUE(AviBegin(Path("run.avi"), AviCodec::Ffv1));
+    Record(30, 0);
+    Record(30, 0x02);
+    AviEnd();
+
+    const std::vector<std::string> parts = Parts();
+    ASSERT_THAT(parts, ElementsAre("run.avi", StartsWith("run_part")));
+    const std::string stream = "-select_streams v -show_entries stream=width,r_frame_rate";
+    EXPECT_EQ(Probe(Path(parts[0]), stream), "256,2250000/37609\n");
+    EXPECT_EQ(Probe(Path(parts[1]), stream), "342,1125000/18733\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, Avi,
