@@ -15,8 +15,10 @@
 namespace {
 
 constexpr size_t kHeaderSize = 16, kBlockHeaderSize = 16;
+// Banks 0x00-0x7F and the CD unit's RAM in banks 0x80-0x87, where rips of CD games keep their
+// driver.
 constexpr uint32_t kImageSize = 0x110000;
-constexpr int kImageBanks = 0x80;
+constexpr int kImageBanks = kImageSize / kBankSize;
 constexpr uint32_t kResetVector = 0x1FFE;
 constexpr uint16_t kBootAddress = 0x1C00;
 constexpr uint32_t kEndOfIdleLoop = 6; // the last byte of the boot program's JMP

@@ -5,7 +5,8 @@
 
 // Plays a HES file: a game's sound driver and music, with the address of its init routine.
 
-// Maps banks 0x00-0x7F, fits the CD unit and sets the system's MD5. A refusal is reported.
+// Maps its image over banks 0x00-0x87, fits the CD unit and sets the system's MD5. A refusal is
+// reported.
 bool HesPlayer_Load(std::span<const uint8_t> file);
 void HesPlayer_Close();
 // Goes back to the first song, as after loading; a power-on starts it.

@@ -26,6 +26,24 @@ std::string Tune() {
            Block(0x2000, init, uint32_t(init.size())) + Block(0x1FFA, "\x0C\x40", 2);
 }
 
+// Song 254 comes first. A driver in the CD unit's RAM, as rips of CD games have it: its init
+// routine lies at image offset 0x100000 (bank 0x80, at $6000), and its timer interrupt counts in
+// bank 0x01 ($4100) and in bank 0x80 ($6100) and copies both counts to RAM.
+std::string Driver() {
+    using namespace std::string_literals;
+    const std::string init = "\xD4\x85\x00"             // CSH; STA <0
+                             "\xA9\x01\x8D\x01\x0C"     // LDA #1; STA $0C01
+                             "\x60"s;                   // RTS
+    const std::string tick = "\x48\x8D\x03\x14"         // PHA; STA $1403
+                             "\xEE\x00\x41\xEE\x00\x61" // INC $4100; INC $6100
+                             "\xAD\x00\x41\x85\x01"     // LDA $4100; STA <1
+                             "\xAD\x00\x61\x85\x02"     // LDA $6100; STA <2
+                             "\x68\x40"s;               // PLA; RTI
+    return "HESM\x00\xFE\x00\x60\xFF\xF8\x01\x80\x00\x00\x00\x00"s +
+           Block(0x100000, init, uint32_t(init.size())) +
+           Block(0x2000, tick, uint32_t(tick.size())) + Block(0x1FFA, LittleEndian(0x4000, 2), 2);
+}
+
 class HesPlayer : public testing::Test, public Console {
 protected:
     bool Play(const std::string& file) { return Open(Write("tune.any", file)); }
@@ -54,6 +72,18 @@ TEST_F(HesPlayer, PadOneChoosesTheSongAndEachStartsFromTheFile) {
     PCE_ColdStart();
     RunFrames();
     EXPECT_EQ(BaseRAM[0], 254);
+}
+
+TEST_F(HesPlayer, ADriverInTheCdUnitsRamRuns) {
+    ASSERT_TRUE(Play(Driver()));
+    RunFrames();
+    EXPECT_EQ(BaseRAM[0], 254);
+    EXPECT_NE(BaseRAM[2], 0);
+    EXPECT_EQ(BaseRAM[1], BaseRAM[2]);
+    EXPECT_EQ(PCE_Peek(0x2100), BaseRAM[1]);
+    EXPECT_EQ(PCE_Peek(0x100100), BaseRAM[2]);
+    EXPECT_EQ(PCE_Peek(0x10FFFF), 0);
+    EXPECT_EQ(PCE_Peek(0x110000), 0xFF); // the image ends there
 }
 
 TEST_F(HesPlayer, AStateFromBeforeTheFirstFrameStartsTheSong) {
