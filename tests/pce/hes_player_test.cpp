@@ -44,6 +44,26 @@ std::string Driver() {
            Block(0x2000, tick, uint32_t(tick.size())) + Block(0x1FFA, LittleEndian(0x4000, 2), 2);
 }
 
+// A saved state's chunks without those of one section.
+Bytes WithoutSection(const Bytes& state, std::string_view name) {
+    Bytes kept;
+    for (size_t at = 0; at < state.size();) {
+        const size_t end = at + 8 + ReadLe32(&state[at + 4]);
+        if (AsText(state).substr(at, 4) != std::string(name) + std::string(4 - name.size(), '\0'))
+            kept.insert(kept.end(), state.begin() + at, state.begin() + end);
+        at = end;
+    }
+    return kept;
+}
+
+// The bytes of a saved state's variable.
+std::span<uint8_t> VariableOf(Bytes& state, const std::string& name) {
+    const size_t at = AsText(state).find(name + '\0');
+    if (at == std::string_view::npos)
+        return {};
+    return std::span(state).subspan(at + 36, ReadLe32(&state[at + 32]));
+}
+
 class HesPlayer : public testing::Test, public Console {
 protected:
     bool Play(const std::string& file) { return Open(Write("tune.any", file)); }
@@ -94,6 +114,86 @@ TEST_F(HesPlayer, AStateFromBeforeTheFirstFrameStartsTheSong) {
     ASSERT_TRUE(LoadState(start));
     RunFrames(2);
     EXPECT_TRUE(SaveState() == later);
+}
+
+// The driver's counts in its image, the song and pad 1's last byte all come back with a state.
+TEST_F(HesPlayer, AStateResumesExactly) {
+    ASSERT_TRUE(Play(Driver()));
+    pads[0] = JoyBit::Right; // song 255, and Right stays held
+    RunFrames(3);
+    const Bytes state = SaveState();
+
+    struct Moment {
+        Bytes ram;
+        std::array<uint8_t, 2> counts; // in the image, in banks 0x01 and 0x80
+    };
+    const auto playOn = [&] {
+        std::vector<Moment> moments;
+        for (const int pad :
+             {int(JoyBit::Right), int(JoyBit::Right), JoyBit::Right | JoyBit::Run, 0}) {
+            pads[0] = uint8_t(pad);
+            RunFrames();
+            const std::span ram = PCE_BaseRamInUse();
+            moments.push_back({{ram.begin(), ram.end()}, {PCE_Peek(0x2100), PCE_Peek(0x100100)}});
+        }
+        return moments;
+    };
+    const std::vector<Moment> straight = playOn();
+    ASSERT_EQ(straight.back().ram[0], 255);
+
+    pads[0] = JoyBit::Up; // song 9, with Up held
+    RunFrames(3);
+    ASSERT_TRUE(LoadState(state));
+    const std::vector<Moment> resumed = playOn();
+    for (size_t frame = 0; frame < straight.size(); ++frame) {
+        EXPECT_EQ(resumed[frame].ram[0], straight[frame].ram[0]) << frame; // the song
+        EXPECT_EQ(resumed[frame].counts, straight[frame].counts) << frame;
+        EXPECT_TRUE(resumed[frame].ram == straight[frame].ram) << frame;
+    }
+}
+
+TEST_F(HesPlayer, AStateHoldsWhatTheDriverChanged) {
+    ASSERT_TRUE(Play(Driver()));
+    RunFrames(2);
+    PCE_Write(0x2104, 0xAB);
+    PCE_Write(0x10FFFF, 0xCD);
+    Bytes state = SaveState();
+    EXPECT_EQ(AsText(VariableOf(state, "HesSong")), "\xFE");
+    const std::string changes = LittleEndian(0x2100, 4) + LittleEndian(5, 4) + char(BaseRAM[1]) +
+                                std::string(3, '\0') + '\xAB' + LittleEndian(0x100100, 4) +
+                                LittleEndian(1, 4) + char(BaseRAM[2]) + LittleEndian(0x10FFFF, 4) +
+                                LittleEndian(1, 4) + '\xCD';
+    EXPECT_EQ(AsText(VariableOf(state, "HesImageChanges")), changes);
+
+    // Runs that leave the image, and a size that is not the stored one.
+    const std::pair<std::string, std::string> kDamage[] = {
+        {"HesImageChanges", LittleEndian(0x110000, 4)},
+        {"HesImageChanges", LittleEndian(0x10FFFC, 4)},
+        {"HesImageChangesSize", LittleEndian(changes.size() + 1, 4)},
+    };
+    for (const auto& [name, bytes] : kDamage) {
+        Bytes damaged = state;
+        const std::span variable = VariableOf(damaged, name);
+        ASSERT_GE(variable.size(), bytes.size()) << name;
+        std::ranges::copy(bytes, variable.begin());
+        EXPECT_FALSE(LoadState(damaged)) << name;
+    }
+    EXPECT_TRUE(LoadState(state));
+}
+
+// Such a state restores the chips and RAM, and leaves the rest as it is.
+TEST_F(HesPlayer, AStateFromBeforeTheImageWasKeptLoads) {
+    ASSERT_TRUE(Play(Driver()));
+    RunFrames(2);
+    const Bytes older = WithoutSection(SaveState(), "HES");
+    pads[0] = JoyBit::Right;
+    RunFrames();
+    const uint8_t count = PCE_Peek(0x100100);
+    ASSERT_TRUE(LoadState(older));
+    EXPECT_EQ(PCE_Peek(0x100100), count);
+    pads[0] = JoyBit::Run;
+    RunFrames(2);
+    EXPECT_EQ(BaseRAM[0], 255);
 }
 
 TEST_F(HesPlayer, BadFilesStayInBounds) {
