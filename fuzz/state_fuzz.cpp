@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Machine { Card, SuperGrafx, Disc, WholeFile, kMachineCount };
+enum Machine { Card, SuperGrafx, Disc, Hes, WholeFile, kMachineCount };
 
 // Which variable (2 bytes), where in it (2), how many bytes (1), and their values (4).
 constexpr size_t kStrokeSize = 9;
@@ -28,6 +28,20 @@ std::vector<std::span<uint8_t>> Fields(Bytes& state) {
         }
     }
     return fields;
+}
+
+// A driver in the CD unit's RAM, at $4000 through bank 0x80, that counts into its image at once
+// and on every timer interrupt, so that the state holds changes to the image.
+std::string HesDriver() {
+    using namespace std::string_literals;
+    const std::string code =
+        "\xEE\x00\x41\xA9\x01\x8D\x01\x0C\x60" // INC $4100; start the timer; RTS
+        "\x8D\x03\x14\xEE\x01\x41\x40"s;       // STA $1403; INC $4101; RTI
+    const auto block = [](uint32_t address, const std::string& data) {
+        return "DATA" + LittleEndian(data.size(), 4) + LittleEndian(address, 4) + "...." + data;
+    };
+    return "HESM\0\0\0\x40\xFF\xF8\x80\0\0\0\0\0"s + block(0x100000, code) +
+           block(0x1FFA, LittleEndian(0x4009, 2));
 }
 
 Bytes Damaged(Bytes state, ByteView strokes) {
@@ -51,7 +65,7 @@ void LoadWholeFile(std::string_view file) {
 
 std::vector<std::string> FuzzSeeds() {
     std::vector<std::string> seeds;
-    for (const char machine : {Card, SuperGrafx, Disc}) {
+    for (const char machine : {Card, SuperGrafx, Disc, Hes}) {
         // Each seed drives another stretch of the variables to an extreme.
         for (int first = 0; first < 480; first += 12) {
             std::string& seed = seeds.emplace_back(1, machine);
@@ -74,11 +88,16 @@ void FuzzOne(std::string_view input) {
         return LoadWholeFile(input);
 
     CdConsole console;
-    Require(machine == Disc ? console.Boot()
-            : machine == Card
-                ? console.Open(CartridgePath("demo"))
-                : console.Open(console.Write("game.sgx", FileText(CartridgePath("heavy_sgx")))),
-            "the machine starts");
+    const auto start = [&] {
+        switch (machine) {
+        case Card: return console.Open(CartridgePath("demo"));
+        case SuperGrafx:
+            return console.Open(console.Write("game.sgx", FileText(CartridgePath("heavy_sgx"))));
+        case Disc: return console.Boot();
+        default: return console.Open(console.Write("song.hes", HesDriver()));
+        }
+    };
+    Require(start(), "the machine starts");
     static Bytes goodStates[kMachineCount];
     if (goodStates[machine].empty()) {
         console.RunFrames(30);

@@ -110,6 +110,8 @@ bool LoadSection(const StateBuffer& buffer, const StateSection& section) {
         if (record->name == section.name)
             return LoadVariables(record->bytes, section);
     }
+    if (section.optional)
+        return true;
     KLRN_Log("Chunk missing: %.4s\n", section.name);
     return false;
 }

@@ -47,11 +47,13 @@ private:
 struct StateSection {
     const char* name; // at most 4 characters
     std::initializer_list<StateVar> variables;
+    bool optional = false; // older states may lack it, and then leave its variables as they are
 };
 
 void StateBuffer_Write(StateBuffer& buffer, ByteView bytes);
 
 // Saves or loads one section: State_Transfer(buffer, load, {"CPU", {{"A", cpu.A}, ...}}).
 // Sections and variables may come in any order and unknown ones are skipped. A variable that the
-// stream lacks, or has at another size, keeps its value; a missing section is a failure.
+// stream lacks, or has at another size, keeps its value; a missing section is a failure unless it
+// is optional.
 bool State_Transfer(StateBuffer& buffer, bool load, const StateSection& section);

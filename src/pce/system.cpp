@@ -189,7 +189,7 @@ bool PCE_TransferState(StateBuffer& buffer, bool load) {
     for (const auto transfer : {Cpu_TransferState, Video_TransferState, PsgChip_TransferState,
                                 Joyport_TransferState, Card_TransferState})
         ok &= transfer(buffer, load);
-    if (load && PCE_HesMode)
-        HesPlayer_UpdateTrap();
+    if (PCE_HesMode)
+        ok &= HesPlayer_TransferState(buffer, load);
     return ok;
 }

@@ -36,6 +36,8 @@ TEST(State, MatchesByNameAndSizeInAnyOrder) {
 
     EXPECT_TRUE(State_Transfer(buffer, true, {"XTRA", {{"a", loadedA}}}));
     EXPECT_EQ(loadedA, 2);
+    EXPECT_TRUE(State_Transfer(buffer, true, {"TWO", {{"a", loadedA}}, true}));
+    EXPECT_EQ(loadedA, 2);
     EXPECT_FALSE(State_Transfer(buffer, true, {"TWO", {{"a", loadedA}}}));
     EXPECT_EQ(box.log, "tsize != bytesize: words\nChunk missing: TWO\n");
 }
