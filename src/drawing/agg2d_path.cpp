@@ -11,6 +11,9 @@ namespace {
 // At this many rays a star that fills the picture is already a disc; more would only take longer.
 constexpr int kMostRays = 1024;
 
+// Four corners at the finest detail that a curve is given.
+constexpr unsigned kMostRoundedVertices = 4 << 16;
+
 } // namespace
 
 // Shapes
@@ -50,11 +53,21 @@ void Agg2D::rectangle(double x1, double y1, double x2, double y2) {
 void Agg2D::drawRounded(const Box& box, double rxBottom, double ryBottom, double rxTop,
                         double ryTop, double scale) {
     agg::rounded_rect shape(box.x1, box.y1, box.x2, box.y2, 0);
-    shape.radius(std::abs(rxBottom), std::abs(ryBottom), std::abs(rxTop), std::abs(ryTop));
+    shape.radius(rxBottom, ryBottom, rxTop, ryTop);
     shape.normalize_radius();
     shape.approximation_scale(limitDetail(scale, std::hypot(box.x2 - box.x1, box.y2 - box.y1)));
     clearPath();
-    path_.concat_path(shape);
+    // Negative radii are scaled by a negative factor, which can make one of them far larger than
+    // the box that the detail was chosen for: its arc would take endless steps. It is not drawn.
+    shape.rewind(0);
+    double x = 0, y = 0;
+    for (unsigned command; !agg::is_stop(command = shape.vertex(&x, &y));) {
+        if (path_.total_vertices() == kMostRoundedVertices) {
+            clearPath();
+            break;
+        }
+        path_.vertices().add_vertex(x, y, command);
+    }
     renderPath(PathKind::FillAndStroke);
     clean = false;
 }

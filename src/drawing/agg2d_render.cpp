@@ -6,7 +6,9 @@
 #include <agg_span_interpolator_linear.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,6 +19,16 @@ constexpr double kFarthest = 1e12;
 bool InReach(double value) {
     return std::abs(value) <= kFarthest;
 }
+
+// AGG's circle, which sums the squares in an int: from 2,896 pixels out they would overflow.
+struct CircleDistance {
+    static int calculate(int x, int y, int d) {
+        const int64_t squares = int64_t(x) * x + int64_t(y) * y;
+        if (squares > INT_MAX)
+            return int(std::sqrt(double(squares)));
+        return agg::gradient_circle::calculate(x, y, d);
+    }
+};
 
 template <class Distance, class Rasterizer, class Base>
 void SweepGradient(Rasterizer& rasterizer, agg::scanline_u8& scanline, Base& base,
@@ -68,7 +80,7 @@ void Agg2D::sweep(Base& base, Paint& paint) {
     case Paint::Kind::Linear:
         return SweepGradient<agg::gradient_x>(rasterizer_, scanline_, base, spans_, paint);
     case Paint::Kind::Radial:
-        return SweepGradient<agg::gradient_radial_d>(rasterizer_, scanline_, base, spans_, paint);
+        return SweepGradient<CircleDistance>(rasterizer_, scanline_, base, spans_, paint);
     }
 }
 

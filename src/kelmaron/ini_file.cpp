@@ -51,8 +51,9 @@ std::string ReadIniString(const std::string& section, const std::string& key,
 }
 
 int ReadIniInt(const std::string& section, const std::string& key, int fallback) {
-    const std::string text = ReadIniString(section, key);
-    return text.empty() ? fallback : int(std::strtoll(text.c_str(), nullptr, 10));
+    const IniBatch batch;
+    const char* text = g_ini->values.GetValue(section.c_str(), key.c_str(), nullptr);
+    return text ? int(std::strtoll(text, nullptr, 10)) : fallback;
 }
 
 void WriteIniString(const std::string& section, const std::string& key, const std::string& value) {

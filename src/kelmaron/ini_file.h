@@ -4,7 +4,8 @@
 
 // The one configuration file, at IniFilePath. Sections and keys are matched without regard to case.
 
-// A value that is no number reads as its leading number, or 0.
+// A value that is no number reads as its leading number, or 0, an empty one too. Only a missing
+// key gives the fallback.
 int ReadIniInt(const std::string& section, const std::string& key, int fallback);
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& fallback = {});

@@ -195,7 +195,7 @@ void ADPCM_Init() {
     if (volume != 100)
         KLRN_Print("ADPCM Volume: %d%%\n", volume);
     AdpcmSynth = BandLimitedSynth();
-    AdpcmSynth.SetVolumeUnit(double(volume) * 0.42735f * 0.01f / 16384);
+    AdpcmSynth.SetVolumeUnit(float(volume) * 0.42735f * 0.01f / 16384);
     AdpcmLastOutput = 0;
     AdpcmLowPass = KLRN_SettingBool("pce.adpcmlp");
     AdpcmClockStep = int32_t(PCE_Overclock * 14621836.5973663);
@@ -260,7 +260,8 @@ uint8_t ADPCM_ReadData(bool peek) {
 }
 
 void ADPCM_WriteData(uint8_t value) {
-    adpcm.WritePending = int32_t(76.0 - (adpcm.SampleFreq + 1) * double(3.4285714626f));
+    // Worked in single precision, in which 7 and 14 steps come to whole numbers of clocks.
+    adpcm.WritePending = int32_t(76.0f - float(adpcm.SampleFreq + 1) * 3.4285714626f);
     adpcm.WritePendingValue = value;
 }
 

@@ -24,6 +24,9 @@ constexpr int kFrequencyMask = 0xFFF;
 constexpr int kLongestLfoPeriod = 2 * 256 * 4096;
 constexpr int kLongestNoisePeriod = 31 * 128;
 constexpr uint32_t kLfsrMask = 0x3FFFF;
+constexpr int kMostAttenuation = 31;
+// What a load leaves in an attenuation that the state does not have.
+constexpr int kNotInState = -1;
 
 // The amplitude of each sample, for every sum of the three attenuations.
 using Amplitudes = std::array<int32_t, 32>;
@@ -40,7 +43,15 @@ const auto PsgVolumeTable = [] {
 int BalanceAttenuation(int nibble) {
     static constexpr int PsgBalanceMap[] = {0,  3,  5,  7,  9,  11, 13, 15,
                                             16, 19, 21, 23, 25, 27, 29, 31};
-    return 31 - PsgBalanceMap[nibble & 15];
+    return kMostAttenuation - PsgBalanceMap[nibble & 15];
+}
+
+// States from before the attenuations were saved have only the balance, and one of 0 there was
+// most likely never written, so cutting nothing.
+int LoadedAttenuation(int loaded, uint8_t balance, int nibble) {
+    if (loaded == kNotInState)
+        return balance ? BalanceAttenuation(nibble) : 0;
+    return std::clamp(loaded, 0, kMostAttenuation);
 }
 
 void SetGlobalBalance(uint8_t value) {
@@ -224,14 +235,19 @@ void RestoreChannel(PsgChannel& channel, bool hasNoise) {
     else
         channel.noisectrl = 0;
     SetControl(channel, channel.control);
-    SetBalance(channel, channel.balance);
+    channel.balanceAttLeft =
+        LoadedAttenuation(channel.balanceAttLeft, channel.balance, channel.balance >> 4);
+    channel.balanceAttRight =
+        LoadedAttenuation(channel.balanceAttRight, channel.balance, channel.balance);
 }
 
 bool TransferChannel(StateBuffer& buffer, bool load, int index) {
     PsgChannel& channel = PsgChip.channel[index];
-    // Out of range, so that it falls back to the frequency if the state does not have it.
-    if (load)
+    // Out of range, so that they fall back to what the registers give if the state lacks them.
+    if (load) {
         channel.programmedFrequency = UINT16_MAX;
+        channel.balanceAttLeft = channel.balanceAttRight = kNotInState;
+    }
     const char name[] = {'S', 'C', 'H', char('0' + index), '\0'};
     // clang-format off
     const bool transferred = State_Transfer(buffer, load, {name, {
@@ -240,6 +256,7 @@ bool TransferChannel(StateBuffer& buffer, bool load, int index) {
         {"waveform", channel.waveform}, {"waveform_index", channel.waveform_index},
         {"dda", channel.dda}, {"noisectrl", channel.noisectrl}, {"noisecount", channel.noisecount},
         {"lfsr", channel.lfsr}, {"programmedFrequency", channel.programmedFrequency},
+        {"balanceAttLeft", channel.balanceAttLeft}, {"balanceAttRight", channel.balanceAttRight},
     }});
     // clang-format on
     if (load)
@@ -302,6 +319,9 @@ bool PsgChip_TransferState(StateBuffer& buffer, bool load) {
     bool transferred = true;
     for (int index = 0; index < int(psg.channel.size()); ++index)
         transferred &= TransferChannel(buffer, load, index);
+    if (load)
+        psg.globalAttLeft = psg.globalAttRight = kNotInState;
+    // The attenuations are saved as well: a power-on clears the balance but not what it cuts.
     transferred &= State_Transfer(buffer, load,
                                   {"PSG",
                                    {
@@ -309,8 +329,14 @@ bool PsgChip_TransferState(StateBuffer& buffer, bool load) {
                                        {"globalbalance", psg.globalbalance},
                                        {"lfofreq", psg.lfofreq},
                                        {"lfoctrl", psg.lfoctrl},
+                                       {"globalAttLeft", psg.globalAttLeft},
+                                       {"globalAttRight", psg.globalAttRight},
                                    }});
-    if (load)
-        SetGlobalBalance(psg.globalbalance);
+    if (load) {
+        psg.globalAttLeft =
+            LoadedAttenuation(psg.globalAttLeft, psg.globalbalance, psg.globalbalance >> 4);
+        psg.globalAttRight =
+            LoadedAttenuation(psg.globalAttRight, psg.globalbalance, psg.globalbalance);
+    }
     return transferred;
 }

@@ -24,7 +24,8 @@ struct PsgChannel {
     int32_t noisecount; // clocks until the next step of the noise
     uint32_t lfsr;
 
-    // In steps of 1.5 dB. They follow writes, so a register that was never written cuts nothing.
+    // In steps of 1.5 dB. They follow writes, so a register that was never written cuts nothing;
+    // a state keeps the balance's.
     int volumeAtt, balanceAttLeft, balanceAttRight;
     int32_t lastLeft, lastRight; // the amplitudes last handed to the synths
 };
@@ -38,6 +39,7 @@ struct PsgState {
     uint8_t lfoctrl;
     std::array<PsgChannel, 6> channel;
 
+    // As a channel's, and a power-on leaves them.
     int globalAttLeft, globalAttRight;
     int32_t lastTimestamp; // how far into the frame the output has been produced
 };

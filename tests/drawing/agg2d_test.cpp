@@ -129,6 +129,33 @@ TEST_F(Drawing, GradientsStayWhereTheyWereSet) {
     EXPECT_EQ(canvas.At(100, 100), kWhite);
 }
 
+TEST_F(Drawing, RadialGradientsTruncateTheDistance) {
+    // Black to white over 16 pixels: one entry of the table for each sixteenth of a pixel.
+    target.noLine();
+    target.setFillRadialGradient(0, 0, 16, kBlack, kWhite, 1);
+    target.rectangle(-50, -50, 50, 50);
+    // The centres of pixels 2 and 3 lie 40.8 and 56.6 sixteenths out, so entries 40 and 56:
+    // 255 * trunc(39 / 254 * 256 + 0.5) / 256 and 255 * trunc(55 / 254 * 256 + 0.5) / 256.
+    EXPECT_EQ(int(canvas.At(2, 0).r), 38);
+    EXPECT_EQ(int(canvas.At(3, 0).r), 54);
+
+    // 4,096 pixels out, where the squares of sixteenths no longer fit an int.
+    target.setFillRadialGradient(-4096, 0, 5000, kBlack, kWhite, 1);
+    target.rectangle(0, 0, 50, 50);
+    ExpectNear(0, 0, {209, 209, 209, 255}, 2);
+}
+
+TEST_F(Drawing, RoundedRectanglesNormaliseTheRadiiAsGiven) {
+    target.noLine();
+    target.roundedRect(10, 10, 50, 50, 5);
+    EXPECT_EQ(canvas.At(12, 12), kWhite);
+    // Scaled by -4 to fit the 40 pixels: a circle of radius 20.
+    target.clearAllColor({});
+    target.roundedRect(10, 10, 50, 50, -5);
+    EXPECT_EQ(canvas.At(12, 12), kNothing);
+    EXPECT_EQ(canvas.At(12, 30), kWhite);
+}
+
 TEST_F(Drawing, NewestTransformAppliesFirst) {
     target.rotate(target.degToRad(90));
     target.translate(10, 0);
@@ -228,6 +255,8 @@ TEST_F(Drawing, SurvivesExtremeArguments) {
             target.textOutlined(v, -v, "far");
         }
     }
+    // Normalised, the other radius grows far beyond the box, into an arc of endless steps.
+    target.roundedRectXY(0, 0, 100, 100, -1, -1e-300);
     canvas.Attach();
     target.star(100, 100, 10, 20, 0, INT_MAX);
     target.star(100, 100, 10, 20, 0, INT_MIN);

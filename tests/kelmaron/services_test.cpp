@@ -71,11 +71,13 @@ TEST_F(Services, StateNamesCarryTheDigestAndTheMovie) {
 TEST_F(Services, TheIniFileKeepsWhatItDoesNotKnow) {
     EXPECT_EQ(KLRN_SettingString("pce.cdbios"), "pce.cdbios PATH NOT SET");
     box.Write("vorbel.ini",
-              "[sound]\r\npce.adpcmvolume=150%\r\npce.cddavolume=loud\r\n[Own]\r\nA b=C:\\x\r\n");
+              "[sound]\r\npce.adpcmvolume=150%\r\npce.cddavolume=loud\r\n[Own]\r\nA b=C:\\x\r\n"
+              "Empty=\r\n");
     LoadSoundVolumes();
     EXPECT_EQ(KLRN_SettingInt("pce.adpcmvolume"), 150);
     EXPECT_EQ(KLRN_SettingInt("pce.cddavolume"), 0);
     EXPECT_EQ(KLRN_SettingInt("pce.cdpsgvolume"), 100);
+    EXPECT_EQ(ReadIniInt("Own", "Empty", 7), 0) << "a key that is there is read, if only as 0";
 
     SaveSoundVolumes();
     WriteIniString("Main", "Bios", "card\nMuted=1");

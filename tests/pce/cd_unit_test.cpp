@@ -222,6 +222,20 @@ TEST_F(CdRegisters, AdpcmRamIsWrittenAndReadWithADelay) {
     }
 }
 
+TEST_F(CdRegisters, AdpcmWritesTakeLongerAtLowerRates) {
+    // 76 - (code + 1) * 24/7, truncated, worked in single precision: at codes 6 and 13 the
+    // product rounds to exactly 24 and 48.
+    constexpr int kClocks[16] = {72, 69, 65, 62, 58, 55, 52, 48, 45, 41, 38, 34, 31, 28, 24, 21};
+    for (int code = 0; code < 16; ++code) {
+        Out(AdpcmRate, code);
+        Out(AdpcmData, 0);
+        int busy = 0;
+        for (; CdUnit_Read(kPage + AdpcmStatus) & 0x04; ++busy)
+            Wait(1, 1);
+        EXPECT_EQ(busy, kClocks[code]) << code;
+    }
+}
+
 TEST_F(CdRegisters, AdpcmDecodesAtItsRateAndWraps) {
     CommandAdpcm(0, 0x0F);
     for (const int value : {0x07, 0x77, 0x77, 0x7F}) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,8 @@ struct Psg : testing::Test, Console {
         PsgChip_Write(GlobalBalance, 0xFF);
     }
 
-    static PsgChannel& PlaySquare(int channel, int frequency, uint8_t balance = 0xFF) {
+    static PsgChannel& PlaySquare(int channel, int frequency,
+                                  std::optional<uint8_t> balance = 0xFF) {
         PsgChip_Write(Select, channel);
         PsgChip_Write(Control, 0x40);
         PsgChip_Write(Control, 0);
@@ -27,7 +30,8 @@ struct Psg : testing::Test, Console {
             PsgChip_Write(Sample, i < 16 ? 31 : 1);
         PsgChip_Write(FrequencyLow, frequency & 0xFF);
         PsgChip_Write(FrequencyHigh, frequency >> 8);
-        PsgChip_Write(Balance, balance);
+        if (balance)
+            PsgChip_Write(Balance, *balance);
         PsgChip_Write(Control, kOnLoud);
         return PsgChip.channel[channel];
     }
@@ -124,6 +128,55 @@ TEST_F(Psg, TheLfoBendsAroundABaseThatSurvivesAState) {
     state[AsText(state).find("programmedFrequency")] = 'x';
     ASSERT_TRUE(LoadState(state));
     EXPECT_EQ(carrier.programmedFrequency, carrier.frequency);
+}
+
+// Until a balance is written it cuts nothing, where a written 0 cuts 46.5 dB; and a power-on
+// clears the global balance but keeps what it cut.
+TEST(PsgBalance, AStateLoadSoundsAsTheStraightRun) {
+    Console console;
+    const auto play = [&](bool resetFirst) {
+        EXPECT_TRUE(console.Load(Console::CardWith({0x80, 0xFE})));
+        if (resetFirst) {
+            PsgChip_Write(GlobalBalance, 0xC9);
+            PCE_PowerOn();
+        }
+        Psg::PlaySquare(2, 300, std::nullopt);
+        Psg::PlaySquare(3, 200, 0x0F);
+    };
+    const auto heard = [&] {
+        std::vector<int16_t> samples;
+        for (int frame = 0; frame < 3; ++frame) {
+            console.RunFrames();
+            samples.insert(samples.end(), console.samples.begin(), console.samples.end());
+        }
+        return samples;
+    };
+    // A state from before the attenuations were saved has only the balances.
+    const auto older = [](Bytes state) {
+        for (const char* name :
+             {"balanceAttLeft", "balanceAttRight", "globalAttLeft", "globalAttRight"}) {
+            for (size_t at = 0; (at = AsText(state).find(name, at)) != std::string_view::npos;)
+                state[at++] = 'x';
+        }
+        return state;
+    };
+
+    const struct {
+        bool resetFirst, older;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [resetFirst, fromBefore] : cases) {
+        SCOPED_TRACE(testing::Message() << resetFirst << fromBefore);
+        play(resetFirst);
+        console.RunFrames(5);
+        const std::vector<int16_t> straight = heard();
+
+        play(resetFirst);
+        console.RunFrames(5);
+        const Bytes state = console.SaveState();
+        ASSERT_TRUE(console.LoadState(fromBefore ? older(state) : state));
+        EXPECT_TRUE(heard() == straight);
+        EXPECT_GT(std::ranges::max(straight), 1000);
+    }
 }
 
 TEST_F(Psg, WithTheSoundOffAFrameHasNoSamples) {
