@@ -5,6 +5,7 @@
 #include "frontend/presenter.h"
 #include "frontend/sound_driver.h"
 #include "windows/dialogs.h"
+#include "windows/ram_watch_dialog.h"
 
 #include <QApplication>
 #include <QThread>
@@ -30,6 +31,10 @@ bool TakeTurn() {
     if (g_app.running)
         g_soundDriver->Resume();
     EmulateFrame();
+    // Paused memory still changes: the memory viewer, scripts, state loads and Reset write it. A
+    // watch is a few bytes to compare, and only one that changed is repainted.
+    if (!g_app.running)
+        RefreshWatchValues();
     PresentFrame();
     return g_app.running && g_app.gameLoaded;
 }

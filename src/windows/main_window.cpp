@@ -5,7 +5,9 @@
 #include "windows/commands.h"
 #include "windows/dialogs.h"
 #include "windows/main_menu.h"
+#include "windows/watch_files.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -85,7 +87,12 @@ void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void MainWindow::closeEvent(QCloseEvent*) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The watch list is kept nowhere else, whether or not its window is open.
+    if (!OfferToSaveWatches()) {
+        event->ignore();
+        return;
+    }
     QCoreApplication::exit();
 }
 

@@ -145,13 +145,6 @@ private:
         g_ramWatchY = y();
     }
 
-    // Memory also changes while no frame runs.
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange)
-            RefreshWatchValues();
-        QDialog::changeEvent(event);
-    }
-
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (event->mimeData()->hasUrls())
             event->acceptProposedAction();

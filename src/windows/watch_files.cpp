@@ -32,12 +32,20 @@ bool WriteOrComplain(const std::string& path) {
 
 } // namespace
 
-bool ClearWatches() {
-    if (g_watchesModified) {
-        const Answer answer = AskYesNoCancel(Owner(), "Ram Watch", "Save Changes?");
-        if (answer == Answer::Cancel || (answer == Answer::Yes && !SaveWatches()))
-            return false;
+bool OfferToSaveWatches() {
+    if (!g_watchesModified)
+        return true;
+    switch (AskYesNoCancel(Owner(), "Ram Watch", "Save Changes?")) {
+    case Answer::Yes: return SaveWatches();
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
     }
+    return false;
+}
+
+bool ClearWatches() {
+    if (!OfferToSaveWatches())
+        return false;
     DiscardWatches();
     return true;
 }

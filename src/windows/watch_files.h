@@ -5,6 +5,8 @@
 
 #include <string>
 
+// Asks whether to save a modified list. True when it was saved or the user let it go.
+bool OfferToSaveWatches();
 // Offers to save a modified list first.
 bool ClearWatches();
 bool SaveWatches();

@@ -13,20 +13,25 @@
 #include "frontend/sound_driver.h"
 #include "kelmaron/file_names.h"
 #include "kelmaron/ini_file.h"
+#include "pce/memory.h"
 #include "support/next_dialog.h"
 #include "support/qt_application.h"
 #include "support/sandbox.h"
+#include "tools/ram_watch.h"
 #include "windows/commands.h"
 #include "windows/dialogs.h"
 #include "windows/keyboard.h"
 #include "windows/main_loop.h"
+#include "windows/ram_watch_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +221,49 @@ TEST_F(Desktop, TheGameHasTheKeysWheneverNoMenuIsOpen) {
     EXPECT_FALSE(bar.activeAction()) << "Alt+F, Escape";
     EXPECT_TRUE(rightReachesThePad()) << "Alt+F, Escape";
     ReleaseAllKeys();
+}
+
+TEST_F(Desktop, ExitWaitsForAChangedWatchListThatWasNotSaved) {
+    struct Case {
+        std::string file;
+        std::function<void(QWidget&)> afterYes;
+    };
+    const Case cases[] = {
+        {"",
+         [](QWidget& dialog) { // Save As
+             ASSERT_TRUE(qobject_cast<QFileDialog*>(&dialog));
+             static_cast<QDialog&>(dialog).reject();
+         }},
+        {sandbox.Path("missing/list.wch"),
+         [](QWidget& dialog) { // the error of the save
+             ASSERT_TRUE(qobject_cast<QMessageBox*>(&dialog));
+             static_cast<QMessageBox&>(dialog).button(QMessageBox::Ok)->click();
+         }},
+    };
+    OpenRomFile(CartridgePath("demo"));
+    AddWatch({kBaseRamAddress});
+    QTimer::singleShot(0, [&] {
+        for (const auto& [file, afterYes] : cases) {
+            g_watchFilePath = file;
+            std::string said;
+            InNextDialog([&](QWidget& box) {
+                said = box.windowTitle().toStdString() + ": " +
+                       static_cast<QMessageBox&>(box).text().toStdString();
+                InNextDialog(afterYes);
+                static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+            });
+            Item({"&File", "E&xit"})->trigger();
+            EXPECT_EQ(said, "Ram Watch: Save Changes?") << file;
+            const int32_t frames = EmuFrameCount;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return EmuFrameCount > frames; }, 10000)) << file;
+            EXPECT_TRUE(window->isVisible()) << file;
+            EXPECT_TRUE(g_watchesModified) << file;
+        }
+        AnswerNextBox(QMessageBox::No);
+        Item({"&File", "E&xit"})->trigger();
+    });
+    EXPECT_EQ(RunMainLoop(), 0);
+    DiscardWatches();
 }
 
 TEST_F(Desktop, EachMenuOpensWithTheStatesOfTheMoment) {

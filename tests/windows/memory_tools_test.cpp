@@ -1,8 +1,11 @@
+#include "app/vorbel.h"
+#include "kelmaron/format.h"
 #include "pce/memory.h"
 #include "support/buttons.h"
 #include "support/console.h"
 #include "support/next_dialog.h"
 #include "support/qt_application.h"
+#include "windows/main_loop.h"
 #include "windows/memory_viewer.h"
 #include "windows/ram_watch_dialog.h"
 #include "windows/tool_window.h"
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <gmock/gmock.h>
@@ -39,6 +43,15 @@ struct MemoryTools : testing::Test, Console {
         QApplication::setActiveWindow(g_ramWatchWindow);
         QTest::keyClick(&List(), key);
     }
+    // Types into the first cell of the newest viewer.
+    static void TypeInViewer(const char* digits) {
+        auto* box =
+            g_toolWindows.front()->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(box);
+        const int firstCell = box->fontMetrics().horizontalAdvance(QString(12, ' '));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, {firstCell, 27});
+        QTest::keyClicks(box, digits);
+    }
 };
 
 TEST_F(MemoryTools, AValueTypedInTheViewerShowsInTheWatchAndMovesTheShip) {
@@ -60,16 +73,47 @@ TEST_F(MemoryTools, AValueTypedInTheViewerShowsInTheWatchAndMovesTheShip) {
     LoadState(state);
 
     OpenMemoryViewer();
-    auto* box =
-        g_toolWindows.front()->findChild<QAbstractScrollArea*>({}, Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(box);
-    const int firstCell = box->fontMetrics().horizontalAdvance(QString(12, ' '));
-    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, {firstCell, 27});
-    QTest::keyClicks(box, "2a");
+    TypeInViewer("2a");
     RunFrames(3);
     RefreshWatchValues();
     EXPECT_EQ(Cell(0, 1), "42");
     EXPECT_TRUE(pixels != untouched);
+}
+
+TEST_F(MemoryTools, WhilePausedTheWatchesFollowMemoryAndRepaintOnlyWhatChanged) {
+    ASSERT_TRUE(Open(CartridgePath("demo")));
+    RunFrames(30);
+    g_app.running = false;
+    const Bytes state = SaveState();
+    const uint8_t saved = BaseRAM[0];
+    ASSERT_NE(saved, 0x2A);
+    BaseRAM[0] = 0x11;
+    AddWatch({kBaseRamAddress, 'b', 'h'});
+    AddWatch({kBaseRamAddress + 1, 'b', 'h'});
+    OpenRamWatch();
+    OpenMemoryViewer();
+    QSignalSpy repaints(List().model(), &QAbstractItemModel::dataChanged);
+    const auto shows = [](const std::string& value) {
+        return QTest::qWaitFor([&] { return Cell(0, 1) == value; }, 5000);
+    };
+
+    const auto whilePaused = [&] {
+        QTest::qWait(100);
+        EXPECT_EQ(repaints.count(), 0) << "nothing changed";
+        TypeInViewer("2a");
+        EXPECT_TRUE(shows("2A")) << "written from the viewer";
+        ASSERT_EQ(repaints.count(), 1);
+        EXPECT_EQ(repaints[0][0].toModelIndex().row(), 0);
+        EXPECT_EQ(repaints[0][1].toModelIndex().row(), 0);
+
+        LoadState(state);
+        EXPECT_TRUE(shows(Format("%02X", saved))) << "a state loaded";
+    };
+    QTimer::singleShot(0, [&] {
+        whilePaused();
+        QCoreApplication::exit();
+    });
+    RunMainLoop();
 }
 
 TEST_F(MemoryTools, KeysMoveAndRemoveTheSelectedWatch) {
