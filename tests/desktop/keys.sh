@@ -17,22 +17,7 @@ report() {
     cat "$folder/program.log" 2>/dev/null || true
 }
 
-cp "$cartridge" "$folder/game.pce"
-cat >"$folder/frames.lua" <<'LUA'
-local log = io.open("frames.txt", "w")
-emu.registerafter(function()
-    local pad = joypad.get(1)
-    log:write(emu.framecount(), pad.Right and " Right" or "", "\n")
-    log:flush()
-end)
-LUA
-
-cd "$folder"
-SDL_AUDIODRIVER=dummy ./vorbel -rom game.pce -lua frames.lua >program.log 2>&1 &
-pids+=($!)
-
-frames() { if [[ -f frames.txt ]]; then wc -l <frames.txt; else echo 0; fi; }
-running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
+source "$(dirname "$0")/frames.sh"
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 
 eventually running || fail "no frames run"

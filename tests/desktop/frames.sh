@@ -1,0 +1,19 @@
+# Sourced by the desktop tests after display.sh: starts the game with a script that logs each frame
+# that runs, and whether pad 1 held Right in it, to frames.txt in the test's folder.
+
+cp "$cartridge" "$folder/game.pce"
+cat >"$folder/frames.lua" <<'LUA'
+local log = io.open("frames.txt", "w")
+emu.registerafter(function()
+    local pad = joypad.get(1)
+    log:write(emu.framecount(), pad.Right and " Right" or "", "\n")
+    log:flush()
+end)
+LUA
+
+cd "$folder"
+SDL_AUDIODRIVER=dummy ./vorbel -rom game.pce -lua frames.lua >program.log 2>&1 &
+pids+=($!)
+
+frames() { if [[ -f frames.txt ]]; then wc -l <frames.txt; else echo 0; fi; }
+running() { local before; before=$(frames); sleep 0.3; (($(frames) > before)); }
