@@ -1,6 +1,15 @@
 # Sourced by the desktop tests after display.sh: starts the game with a script that logs each frame
 # that runs, and whether pad 1 held Right in it, to frames.txt in the test's folder.
 
+report() {
+    echo "--- frames"
+    tail -n 5 "$folder/frames.txt" 2>/dev/null || true
+    echo "--- files"
+    find "$folder" -type f | sort
+    echo "--- program"
+    cat "$folder/program.log" 2>/dev/null || true
+}
+
 cp "$cartridge" "$folder/game.pce"
 cat >"$folder/frames.lua" <<'LUA'
 local log = io.open("frames.txt", "w")

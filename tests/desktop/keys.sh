@@ -8,15 +8,6 @@ program=$1
 cartridge=$2
 
 source "$(dirname "$0")/display.sh"
-report() {
-    echo "--- frames"
-    tail -n 5 "$folder/frames.txt" 2>/dev/null || true
-    echo "--- files"
-    find "$folder" -type f | sort
-    echo "--- program"
-    cat "$folder/program.log" 2>/dev/null || true
-}
-
 source "$(dirname "$0")/frames.sh"
 last_frame() { tail -n 1 frames.txt | cut -d' ' -f1; }
 

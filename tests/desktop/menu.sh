@@ -8,13 +8,6 @@ program=$1
 cartridge=$2
 
 source "$(dirname "$0")/display.sh"
-report() {
-    echo "--- frames"
-    tail -n 5 "$folder/frames.txt" 2>/dev/null || true
-    echo "--- program"
-    cat "$folder/program.log" 2>/dev/null || true
-}
-
 source "$(dirname "$0")/frames.sh"
 
 # Holds Right for a moment and looks for it in the frames that ran meanwhile.
