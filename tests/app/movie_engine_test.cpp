@@ -1,13 +1,10 @@
 #include "app/movie_engine.h"
 
 #include "pce/card.h"
-#include "pce/memory.h"
 #include "support/file_size_limit.h"
 #include "support/running_game.h"
 
 #include <gmock/gmock.h>
-
-#include <algorithm>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -228,15 +225,8 @@ TEST_F(MovieEngine, PlaysAConvertedOrWriteProtectedMovie) {
     EXPECT_TRUE(StartMoviePlayback(Path("a.mc2"), true));
 }
 
-// The multitap cartridge keeps what it last read of each pad in the first bytes of work RAM.
 struct MoviePads : testing::Test, RunningGame {
     MoviePads() : RunningGame("multitap") {}
-
-    static PortBytes PadsRead() {
-        PortBytes read;
-        std::copy_n(BaseRAM.begin(), kPortCount, read.begin());
-        return read;
-    }
 };
 
 TEST_F(MoviePads, PadsBeyondTheMovieAreReleasedUntilItEnds) {
@@ -244,12 +234,12 @@ TEST_F(MoviePads, PadsBeyondTheMovieAreReleasedUntilItEnds) {
                        true);
     pads = {0x01, 0x02, 0x04, 0x08, 0x10};
     Play(3, 0x01);
-    EXPECT_THAT(PadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
     EXPECT_THAT(g_app.portBytes, ElementsAre(0x11, 0, 0, 0, 0));
 
     Play(2, 0x01); // the movie has ended, and every pad is live again
     EXPECT_EQ(g_movieMode, MovieMode::Inactive);
-    EXPECT_THAT(PadsRead(), ElementsAre(0x01, 0x02, 0x04, 0x08, 0x10));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x01, 0x02, 0x04, 0x08, 0x10));
 }
 
 TEST_F(MoviePads, ARecordingMadeWhileAnotherPadIsHeldReplays) {
@@ -257,7 +247,7 @@ TEST_F(MoviePads, ARecordingMadeWhileAnotherPadIsHeldReplays) {
     pads = {0, 0x22, 0xFF, 0, 0x80};
     for (const uint8_t buttons : {0x11, 0x00, 0x84})
         Play(4, buttons);
-    EXPECT_THAT(PadsRead(), ElementsAre(0x84, 0x22, 0, 0, 0));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x84, 0x22, 0, 0, 0));
     const std::string recorded = Fingerprint();
 
     ASSERT_TRUE(StartMoviePlayback(g_moviePath, true));

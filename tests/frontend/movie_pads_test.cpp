@@ -1,11 +1,8 @@
 #include "frontend/frame_step.h"
-#include "pce/memory.h"
 #include "support/running_game.h"
 #include "support/script_console.h"
 
 #include <gmock/gmock.h>
-
-#include <algorithm>
 
 using testing::ElementsAre;
 
@@ -23,13 +20,6 @@ struct MoviePads : testing::Test, RunningGame {
     }
     ~MoviePads() override { g_frameConsumers = {}; }
 
-    // What the cartridge last read of each pad, which it keeps in the first bytes of work RAM.
-    static PortBytes PadsRead() {
-        PortBytes read;
-        std::copy_n(BaseRAM.begin(), kPortCount, read.begin());
-        return read;
-    }
-
     ScriptConsole pressing{1};
     ScriptConsole stepping{2};
 };
@@ -41,17 +31,17 @@ TEST_F(MoviePads, AScriptPressesOnlyThePadsThatNoMovieHolds) {
     ASSERT_TRUE(StartMoviePlayback(Write("one.mc2", movie), true));
     for (int frame = 0; frame < 3; ++frame)
         EmulateFrame();
-    EXPECT_THAT(PadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
 
     pads.fill(0xFF); // held on the keyboard while the script steps
     stepping.Run(Write("step.lua", "for _ = 1, 3 do emu.frameadvance() end"));
     EXPECT_EQ(EmuFrameCount, 6);
-    EXPECT_THAT(PadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x11, 0, 0, 0, 0));
 
     StopCurrentMovie();
     for (int frame = 0; frame < 2; ++frame)
         EmulateFrame();
-    EXPECT_THAT(PadsRead(), ElementsAre(0x88, 0x88, 0x88, 0x88, 0x88));
+    EXPECT_THAT(MultitapPadsRead(), ElementsAre(0x88, 0x88, 0x88, 0x88, 0x88));
 }
 
 } // namespace

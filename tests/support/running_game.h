@@ -7,8 +7,10 @@
 #include "app/vorbel.h"
 #include "kelmaron/file_names.h"
 #include "kelmaron/files.h"
+#include "pce/memory.h"
 #include "support/sandbox.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +53,14 @@ public:
     static std::string SlotPath() { return KLRN_BuildFileName(FileKind::State, CurrentStateSlot); }
 
     PortBytes pads{};
+
+    // What the multitap cartridge last read of each pad, which it keeps in the first bytes of work
+    // RAM.
+    static PortBytes MultitapPadsRead() {
+        PortBytes read;
+        std::copy_n(BaseRAM.begin(), kPortCount, read.begin());
+        return read;
+    }
 
 private:
     std::function<void()> outerPollPads_ = g_pollPads;
