@@ -117,6 +117,7 @@ struct Avi : testing::TestWithParam<AviCodec>, RunningGame {
         }
     }
 
+    // The capture's files by name, in order.
     std::vector<std::string> Parts() const {
         std::vector<std::string> parts;
         for (const auto& entry : std::filesystem::directory_iterator(Path("")))
@@ -128,11 +129,10 @@ struct Avi : testing::TestWithParam<AviCodec>, RunningGame {
 
     std::string OnlyLaterPart() const {
         std::vector<std::string> parts;
-        for (const auto& entry : std::filesystem::directory_iterator(Path("")))
-            if (entry.path().filename().string().starts_with("run_part"))
-                parts.push_back(entry.path());
+        std::ranges::copy_if(Parts(), std::back_inserter(parts),
+                             [](const std::string& name) { return name.starts_with("run_part"); });
         EXPECT_THAT(parts, ElementsAre(testing::EndsWith(".avi")));
-        return parts.at(0);
+        return Path(parts.at(0));
     }
 };
 
