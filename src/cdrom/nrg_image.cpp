@@ -11,6 +11,8 @@ namespace {
 
 constexpr size_t kFooterSize = 12;
 constexpr uint64_t kLargestChunks = 1 << 20;
+// The gap that the recorder puts before every track after the first.
+constexpr uint64_t kTrackGap = 2 * kSectorsPerSecond;
 
 BadImage Damaged() {
     return BadImage("The NRG image is damaged.");
@@ -103,17 +105,20 @@ void ReadDiscAtOnce(DiscLayout& layout, const FileRange& file, Fields chunk, siz
     }
 }
 
-// Track-at-once: the gaps between tracks are not stored. Each entry gives where the track's sectors
-// lie in the file and the sector at which the track starts, after its gap. `sectors` is the part of
-// the file before the chunks.
+// Track-at-once: each entry gives where the track's sectors lie in the file and where the track
+// starts, after its gap, which reads as empty sectors. New entries count that start on the disc.
+// Old ones count the sectors that the file holds before the track, and the file leaves out every
+// track's gap. `sectors` is the part of the file before the chunks.
 void ReadTrackAtOnce(DiscLayout& layout, const FileRange& sectors, Fields chunk, size_t width) {
+    const bool oldEntries = width == 4;
     uint64_t storedEnd = 0; // of the previous track's bytes
     while (!chunk.bytes.empty()) {
-        const int track = layout.firstTrack + int(layout.tracks.size());
+        const uint64_t index = layout.tracks.size();
+        const int track = layout.firstTrack + int(index);
         const uint64_t offset = chunk.Number(width);
         const uint64_t length = chunk.Number(width);
         const SectorFormat format = FormatOf(chunk.Number(4));
-        const uint64_t start = chunk.Number(4);
+        const uint64_t start = chunk.Number(4) + (oldEntries ? kTrackGap * index : 0);
         chunk.Take(width);
 
         if (length % format.size != 0)

@@ -1,5 +1,6 @@
 ; A system card of our own, which works the CD unit as a game would. It waits for a button of pad 1:
-;   I       reads the first 16 sectors of track 2 into CD RAM, from bank $80 on
+;   I       reads the first 16 sectors of the first data track into CD RAM, from bank $80 on,
+;           having found the track in the table of contents; `start` keeps where it starts
 ;   II      plays track 3 over and over
 ;   Select  brings 8 sectors into the ADPCM RAM by DMA and plays them at 16 kHz
 ; `jobs` counts what is done; the ADPCM's end is seen by interrupt. `idle` counts turns of the
@@ -23,6 +24,7 @@ PHASE_STATUS  = $D8
 PHASE_MESSAGE = $F8
 PAD_II        = $02
 PAD_SELECT    = $04
+DATA_TRACK    = $04             ; as the table of contents marks one
 WINDOW        = $4000           ; where CD RAM is mapped
 
         .zeropage
@@ -31,6 +33,13 @@ status: .res 1
 idle:   .res 2
 pad:    .res 1
 target: .res 2
+start:  .res 3                  ; a sector number, high byte first
+track:  .res 1                  ; in BCD, as are `last` and `time`
+last:   .res 1
+time:   .res 3                  ; minutes, seconds, frames
+seconds: .res 2
+tens:   .res 1
+request: .res 10                ; the command being sent
 
         .code
 reset:  start_up
@@ -47,7 +56,17 @@ wait:   inc idle
         bra wait
 
 read_data:
-        ldx #read_16 - commands
+        jsr find_data
+        bcc :+
+        jmp wait                ; the disc has none
+:       ldy #read_16 - commands
+        jsr copy
+        lda <start
+        sta <request+1
+        lda <start+1
+        sta <request+2
+        lda <start+2
+        sta <request+3
         jsr send
         lda #$80
 @bank:  tam #$04
@@ -55,9 +74,7 @@ read_data:
         lda #>WINDOW
         sta target+1
         cly
-@byte:  lda #PHASE_DATA
-        jsr await
-        lda CD_AUTO_ACK
+@byte:  jsr receive
         sta (target),y
         iny
         bne @byte
@@ -72,11 +89,11 @@ read_data:
         bra last_command
 
 play_track:
-        ldx #audio_start - commands
-        jsr send
+        ldy #audio_start - commands
+        jsr ask
         jsr finish
-        ldx #audio_end - commands
-        jsr send
+        ldy #audio_end - commands
+        jsr ask
 last_command:
         jsr finish
         inc jobs
@@ -89,8 +106,8 @@ play_voice:
         sta ADPCM_CONTROL
         lda #$01
         sta ADPCM_DMA
-        ldx #read_voice - commands
-        jsr send
+        ldy #read_voice - commands
+        jsr ask
         jsr finish
         lda #>(8 * 2048)
         sta ADPCM_ADDRESS+1
@@ -104,9 +121,117 @@ play_voice:
         sta ADPCM_CONTROL
         jmp wait
 
+; Looks through the table of contents for the first data track and leaves where it starts in
+; `start`. Carry set: the disc has no data track.
+find_data:
+        ldy #track_range - commands
+        jsr ask
+        jsr receive
+        sta <track
+        jsr receive
+        sta <last
+        jsr finish
+@track: ldy #track_start - commands
+        jsr copy
+        lda <track
+        sta <request+2
+        jsr send
+        jsr receive
+        sta <time
+        jsr receive
+        sta <time+1
+        jsr receive
+        sta <time+2
+        jsr receive
+        pha
+        jsr finish
+        pla
+        cmp #DATA_TRACK
+        beq sector_of_time
+        lda <track
+        cmp <last
+        beq @none
+        sed
+        clc
+        adc #1
+        cld
+        sta <track
+        bra @track
+@none:  sec
+        rts
+
+; `start` = the sector at `time`: (minutes × 60 + seconds) × 75 + frames − 150. Clears carry.
+sector_of_time:
+        lda <time
+        jsr binary
+        tay
+        lda <time+1
+        jsr binary
+        sta <seconds
+        stz <seconds+1
+@minute:
+        tya
+        beq @frames
+        lda <seconds
+        clc
+        adc #60
+        sta <seconds
+        bcc :+
+        inc <seconds+1
+:       dey
+        bra @minute
+@frames:
+        lda <time+2
+        jsr binary
+        sec
+        sbc #150                ; below 0, as the frames are fewer
+        sta <start+2
+        lda #$FF
+        sta <start+1
+        sta <start
+        ldy #75
+@second:
+        clc
+        lda <start+2
+        adc <seconds
+        sta <start+2
+        lda <start+1
+        adc <seconds+1
+        sta <start+1
+        lda <start
+        adc #0
+        sta <start
+        dey
+        bne @second
+        clc
+        rts
+
+; A from BCD to binary.
+binary: pha
+        and #$F0
+        lsr
+        sta <tens               ; the tens × 8
+        lsr
+        lsr
+        clc
+        adc <tens
+        sta <tens
+        pla
+        and #$0F
+        clc
+        adc <tens
+        rts
+
 ; Waits until the drive asks for, or offers, a byte in the phase in A.
 await:  cmp CD_BUS
         bne await
+        rts
+
+; The next byte that the drive offers.
+receive:
+        lda #PHASE_DATA
+        bsr await
+        lda CD_AUTO_ACK
         rts
 
 acknowledge:
@@ -115,15 +240,30 @@ acknowledge:
         trb CD_IRQ_MASK
         rts
 
-; Selects the drive and sends the command at X, for as long as it asks for more.
+; Sends the command at Y.
+ask:    bsr copy
+        ; falls through
+
+; Selects the drive and sends the command in `request`, for as long as it asks for more.
 send:   sta CD_BUS
-:       lda commands,x
+        clx
+:       lda <request,x
         sta CD_DATA
         bsr acknowledge
         inx
         lda CD_BUS
         cmp #PHASE_COMMAND
         beq :-
+        rts
+
+; Puts the command at Y into `request`.
+copy:   clx
+:       lda commands,y
+        sta <request,x
+        iny
+        inx
+        cpx #10
+        bne :-
         rts
 
 finish: lda #PHASE_STATUS
@@ -142,7 +282,9 @@ cd_irq: stz CD_IRQ_MASK
 ignore: rti
 
 commands:
-read_16:     .byte $08, 0, 0, 10, 16, 0
+track_range: .byte $DE, 0, 0, 0, 0, 0, 0, 0, 0, 0
+track_start: .byte $DE, 2, 0, 0, 0, 0, 0, 0, 0, 0
+read_16:     .byte $08, 0, 0, 0, 16, 0, 0, 0, 0, 0
 read_voice:  .byte $08, 0, 0, 34, 8, 0
 audio_start: .byte $D8, 0, $03, 0, 0, 0, 0, 0, 0, $80
 audio_end:   .byte $D9, 1, $04, 0, 0, 0, 0, 0, 0, $80

@@ -2,6 +2,7 @@
 #include "cdrom/cdio_image.h"
 #include "kelmaron/bytes.h"
 #include "kelmaron/file_names.h"
+#include "kelmaron/format.h"
 #include "support/disc.h"
 
 #include <gmock/gmock.h>
@@ -46,24 +47,6 @@ std::string Nrg(const std::vector<NrgTrack>& tracks, int width) {
     }
     return body + (width == 8 ? "DAOX" : "DAOI") + n(table.size(), 4) + table + "END!" + n(0, 4) +
            (width == 8 ? "NER5" : "NERO") + n(body.size(), width);
-}
-
-// Where a track-at-once image keeps a track's sectors, and where the track starts on the disc.
-struct NrgEntry {
-    uint64_t offset, length;
-    int mode;
-    uint32_t start;
-};
-
-std::string TrackAtOnceNrg(const std::string& sectors, const std::vector<NrgEntry>& entries,
-                           int width) {
-    const auto n = BigEndian;
-    std::string table;
-    for (const NrgEntry& entry : entries)
-        table += n(entry.offset, width) + n(entry.length, width) + n(entry.mode, 4) +
-                 n(entry.start, 4) + n(0, width);
-    return sectors + (width == 8 ? "ETN2" : "ETNF") + n(table.size(), 4) + table + "END!" +
-           n(0, 4) + (width == 8 ? "NER5" : "NERO") + n(sectors.size(), width);
 }
 
 class DiscImage : public testing::Test {
@@ -152,43 +135,36 @@ TEST_F(DiscImage, EveryWayOfStoringADiscGivesTheSameDisc) {
     EXPECT_TRUE(CdInterface_Open(box.Path("plain.bin"))) << "A track file leads to its sheet.";
 }
 
-// The recorder leaves a gap before each track after the first that the image does not store: three
-// seconds where a data track is followed by one of another kind, two elsewhere. Sectors of mode 2
-// are read whole, so noise stands for them.
-TEST_F(DiscImage, ATrackAtOnceImagePutsEachTrackWhereItsEntrySays) {
-    struct Track {
-        int mode;
-        uint32_t start;
-        std::string sectors;
+// New entries with gaps of two and three seconds, and old entries, whose gaps are two seconds.
+// Sectors of mode 2 are read whole, so noise stands for them.
+TEST_F(DiscImage, ATrackAtOnceImagePutsEachTrackAfterItsGap) {
+    const std::pair<int, std::array<int32_t, 5>> kDiscs[] = {
+        {8, {0, 153, 380, 607, 760}},
+        {4, {0, 153, 305, 457, 610}},
     };
-    const Track kTracks[] = {
-        {0, 0, Data(0, 3)},      {5, 153, RawSectorsOf(Data(153, 2))},
-        {6, 380, Audio(380, 2)}, {7, 607, Audio(607, 3)},
-        {7, 760, Audio(760, 2)},
-    };
-    std::string sectors = "head";
-    std::vector<NrgEntry> entries;
-    for (const Track& track : kTracks) {
-        entries.push_back({sectors.size(), track.sectors.size(), track.mode, track.start});
-        sectors += track.sectors;
-    }
-
-    for (const int width : {4, 8}) {
+    for (const auto& [width, lsn] : kDiscs) {
         SCOPED_TRACE(width);
+        const std::vector<RecordedTrack> tracks = {
+            {0, lsn[0], Data(lsn[0], 3)},  {5, lsn[1], RawSectorsOf(Data(lsn[1], 2))},
+            {6, lsn[2], Audio(lsn[2], 2)}, {7, lsn[3], Audio(lsn[3], 3)},
+            {7, lsn[4], Audio(lsn[4], 2)},
+        };
         box.log.clear();
-        ASSERT_TRUE(CdInterface_Open(box.Write("tao.nrg", TrackAtOnceNrg(sectors, entries, width))))
+        ASSERT_TRUE(CdInterface_Open(box.Write("tao.nrg", TrackAtOnceNrg(tracks, width))))
             << box.log;
-        EXPECT_THAT(box.log, HasSubstr(" Track  1, LSN:      0 data\n Track  2, LSN:    153 data\n"
-                                       " Track  3, LSN:    380 XA\n Track  4, LSN:    607 audio\n"
-                                       " Track  5, LSN:    760 audio\n"));
-        EXPECT_EQ(CdInterface_TotalSectors(), 762);
-        EXPECT_TRUE(Mode1(0) + Mode1(1) + Mode1(2) == kTracks[0].sectors);
-        EXPECT_TRUE(Raw(153) + Raw(154) == kTracks[1].sectors);
-        EXPECT_TRUE(Raw(380) + Raw(381) == kTracks[2].sectors);
-        EXPECT_TRUE(Raw(607) + Raw(608) + Raw(609) == kTracks[3].sectors);
-        EXPECT_TRUE(Raw(760) + Raw(761) == kTracks[4].sectors);
+        EXPECT_THAT(box.log, HasSubstr(Format(" Track  1, LSN: %6d data\n Track  2, LSN: %6d data\n"
+                                              " Track  3, LSN: %6d XA\n Track  4, LSN: %6d audio\n"
+                                              " Track  5, LSN: %6d audio\n",
+                                              lsn[0], lsn[1], lsn[2], lsn[3], lsn[4])));
+        EXPECT_EQ(CdInterface_TotalSectors(), lsn[4] + 2);
+        EXPECT_TRUE(Mode1(0) + Mode1(1) + Mode1(2) == tracks[0].sectors);
+        EXPECT_TRUE(Raw(lsn[1]) + Raw(lsn[1] + 1) == tracks[1].sectors);
+        EXPECT_TRUE(Raw(lsn[2]) + Raw(lsn[2] + 1) == tracks[2].sectors);
+        EXPECT_TRUE(Raw(lsn[3]) + Raw(lsn[3] + 1) + Raw(lsn[3] + 2) == tracks[3].sectors);
+        EXPECT_TRUE(Raw(lsn[4]) + Raw(lsn[4] + 1) == tracks[4].sectors);
         const std::string silence(kRawSectorSize, 0);
-        for (const int gap : {3, 152, 155, 379, 382, 606, 610, 759})
+        for (const int32_t gap : {3, lsn[1] - 1, lsn[1] + 2, lsn[2] - 1, lsn[2] + 2, lsn[3] - 1,
+                                  lsn[3] + 3, lsn[4] - 1})
             EXPECT_TRUE(Raw(gap) == silence) << gap;
     }
 }
@@ -247,7 +223,7 @@ TEST_F(DiscImage, BadImagesAreRefusedWithTheReason) {
         {{{0, kSector + 1, 7, 0}}, "Track 1 of the NRG image does not fill whole sectors"},
         {{{0, kDataSectorSize, 6, 0}}, "Track 1 of the NRG image does not fill whole sectors"},
         {{{0, 0, 7, 0}}, "Track 1 has no sectors"},
-        {{{0, 2 * kSector, 7, 0}, {2 * kSector, kSector, 7, 1}},
+        {{{0, 2 * kSector, 7, 300}, {2 * kSector, kSector, 7, 151}},
          "Track 2 of the NRG image starts before track 1 ends"},
         {{{0, 2 * kSector, 7, 300}, {2 * kSector, kSector, 7, 0}},
          "Track 2 of the NRG image starts before track 1 ends"},

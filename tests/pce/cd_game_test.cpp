@@ -1,3 +1,4 @@
+#include "kelmaron/format.h"
 #include "pce/memory.h"
 #include "support/cd_console.h"
 #include "support/pitch.h"
@@ -89,6 +90,45 @@ TEST_F(CdGame, TheDiscIsKnownByItsFirstDataTrack) {
     Write("long.iso", data.replace(0, 15, "PC-FX:Hu_CD-ROM"));
     EXPECT_FALSE(Open(Path("long.cue")));
     EXPECT_EQ(KLRN_TakeLastError(), "Unrecognized system \"pcfx\"!");
+}
+
+// The card looks for the first data track in the table of contents, as a system card does, and
+// keeps where it starts at $2007, high byte first.
+TEST(TrackAtOnceGame, TheCardFindsTheDataTrackWhereTheDiscHasIt) {
+    const auto audio = [](int32_t lsn, int sectors) {
+        return RecordedTrack{7, lsn, NoiseSectors(lsn, sectors, kRawSectorSize)};
+    };
+    const auto data = [](int mode, int32_t lsn) {
+        const std::string sectors = NoiseSectors(lsn, 16, kDataSectorSize);
+        return RecordedTrack{mode, lsn, mode == 0 ? sectors : RawSectorsOf(sectors)};
+    };
+    const std::pair<int, std::vector<RecordedTrack>> kImages[] = {
+        {4, {audio(0, 4), data(0, 154)}},
+        {4, {audio(0, 4), audio(154, 3), data(0, 307)}},
+        {8, {audio(0, 4), data(5, 154)}},
+        {8, {audio(0, 4), data(0, 229)}},
+    };
+    for (const auto& [width, tracks] : kImages) {
+        const int32_t lsn = tracks.back().lsn;
+        SCOPED_TRACE(
+            Format("%d tracks, %d-byte places, data at %d", int(tracks.size()), width, lsn));
+        CdConsole console;
+        console.UseSystemCard(CartridgePath("cd_card"));
+        ASSERT_TRUE(console.Open(console.Write("tao.nrg", TrackAtOnceNrg(tracks, width))))
+            << console.log;
+        console.pads[0] = JoyBit::I;
+        console.RunFrames();
+        console.pads[0] = 0;
+        console.RunFrames(40);
+
+        ASSERT_EQ(BaseRAM[0], 1) << "the sectors have not arrived";
+        EXPECT_EQ(BaseRAM[7] << 16 | BaseRAM[8] << 8 | BaseRAM[9], lsn);
+        const std::string expected = NoiseSectors(lsn, 16, kDataSectorSize);
+        std::string read;
+        for (uint32_t i = 0; i < expected.size(); ++i)
+            read += char(PCE_Peek((0x80 << kBankShift) + i));
+        EXPECT_TRUE(read == expected);
+    }
 }
 
 TEST_F(CdGame, AFailedOpenSaysWhyAndACardRunsAfterIt) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <vector>
 
 // The makings of small discs.
 
@@ -45,6 +47,57 @@ inline std::string ToneSectors(int count, double leftHz, double rightHz) {
             bytes += LittleEndian(
                 std::lround(16000 * std::sin(2 * std::numbers::pi * hz * frame / 44100)), 2);
     return bytes;
+}
+
+// Where a track-at-once NRG image keeps a track's sectors, and the start that its entry gives.
+struct NrgEntry {
+    uint64_t offset, length;
+    int mode;
+    uint32_t start;
+};
+
+// With new entries for a `width` of 8, old ones for 4.
+inline std::string TrackAtOnceNrg(const std::string& sectors, const std::vector<NrgEntry>& entries,
+                                  int width) {
+    std::string table;
+    for (const NrgEntry& entry : entries)
+        table += BigEndian(entry.offset, width) + BigEndian(entry.length, width) +
+                 BigEndian(entry.mode, 4) + BigEndian(entry.start, 4) + BigEndian(0, width);
+    return sectors + (width == 8 ? "ETN2" : "ETNF") + BigEndian(table.size(), 4) + table + "END!" +
+           BigEndian(0, 4) + (width == 8 ? "NER5" : "NERO") + BigEndian(sectors.size(), width);
+}
+
+// A track as an NRG image stores it: its mode (0 for 2,048-byte sectors, 5 and 6 for raw data
+// sectors, 7 for audio), the sector where it starts on the disc, and its sectors.
+struct RecordedTrack {
+    int mode;
+    int32_t lsn;
+    std::string sectors;
+};
+
+// The track-at-once image that a recorder writes. With new entries the file keeps each track's gap
+// before its sectors, and each entry gives the track's start on the disc. With old entries the file
+// keeps no gaps, which are then two seconds each, and each entry counts the sectors that the file
+// holds before its track.
+inline std::string TrackAtOnceNrg(const std::vector<RecordedTrack>& tracks, int width) {
+    std::string file = "head";
+    std::vector<NrgEntry> entries;
+    int32_t end = 0;
+    uint32_t stored = 0;
+    for (const RecordedTrack& track : tracks) {
+        const size_t size = track.mode == 0 ? kDataSectorSize : kRawSectorSize;
+        const int32_t gap = track.lsn - end;
+        if (width == 4 && gap != (entries.empty() ? 0 : 2 * kSectorsPerSecond))
+            throw std::logic_error("Old entries leave no room for such a gap.");
+        if (width == 8)
+            file += std::string(size_t(gap) * size, 0);
+        entries.push_back({file.size(), track.sectors.size(), track.mode,
+                           width == 8 ? uint32_t(track.lsn) : stored});
+        file += track.sectors;
+        stored += uint32_t(track.sectors.size() / size);
+        end = track.lsn + int32_t(track.sectors.size() / size);
+    }
+    return TrackAtOnceNrg(file, entries, width);
 }
 
 // The disc that the test card expects:
