@@ -16,11 +16,6 @@ class CdGame : public testing::Test, public CdConsole {
 protected:
     void SetUp() override { ASSERT_TRUE(Boot()) << log; }
 
-    void Press(uint8_t button) {
-        pads[0] = button;
-        RunFrames();
-        pads[0] = 0;
-    }
     static int JobsDone() { return BaseRAM[1] == 0 ? BaseRAM[0] : -1; }
 
     std::vector<int16_t> Listen(int frames) {
@@ -98,15 +93,15 @@ TEST(TrackAtOnceGame, TheCardFindsTheDataTrackWhereTheDiscHasIt) {
     const auto audio = [](int32_t lsn, int sectors) {
         return RecordedTrack{7, lsn, NoiseSectors(lsn, sectors, kRawSectorSize)};
     };
-    const auto data = [](int mode, int32_t lsn) {
+    const auto data = [](int32_t lsn, int mode) {
         const std::string sectors = NoiseSectors(lsn, 16, kDataSectorSize);
         return RecordedTrack{mode, lsn, mode == 0 ? sectors : RawSectorsOf(sectors)};
     };
     const std::pair<int, std::vector<RecordedTrack>> kImages[] = {
-        {4, {audio(0, 4), data(0, 154)}},
-        {4, {audio(0, 4), audio(154, 3), data(0, 307)}},
-        {8, {audio(0, 4), data(5, 154)}},
-        {8, {audio(0, 4), data(0, 229)}},
+        {4, {audio(0, 4), data(154, 0)}},
+        {4, {audio(0, 4), audio(154, 3), data(307, 0)}},
+        {8, {audio(0, 4), data(154, 5)}},
+        {8, {audio(0, 4), data(229, 0)}},
     };
     for (const auto& [width, tracks] : kImages) {
         const int32_t lsn = tracks.back().lsn;
@@ -116,9 +111,7 @@ TEST(TrackAtOnceGame, TheCardFindsTheDataTrackWhereTheDiscHasIt) {
         console.UseSystemCard(CartridgePath("cd_card"));
         ASSERT_TRUE(console.Open(console.Write("tao.nrg", TrackAtOnceNrg(tracks, width))))
             << console.log;
-        console.pads[0] = JoyBit::I;
-        console.RunFrames();
-        console.pads[0] = 0;
+        console.Press(JoyBit::I);
         console.RunFrames(40);
 
         ASSERT_EQ(BaseRAM[0], 1) << "the sectors have not arrived";

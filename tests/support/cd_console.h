@@ -27,6 +27,13 @@ public:
         return Open(TestDisc::Write(*this));
     }
 
+    // Holds `button` of pad 1 for a frame.
+    void Press(uint8_t button) {
+        pads[0] = button;
+        RunFrames();
+        pads[0] = 0;
+    }
+
     // Lets time pass, an instruction of `stride` clocks at a time.
     void Wait(int64_t clocks, int32_t stride = 8) {
         for (; clocks > 0; clocks -= stride) {
